@@ -105,22 +105,30 @@ public:
     {
         if (fView) fView->SetLabel(LabelId(row), Text(entry));
     }
-    // The number field takes the keys, its text selected.
+    // The number field takes the keys once the dialog is posed, its text selected to be typed over.
     void Focus(int32_t control)
     {
-        auto* field =
-            fWindow ? dynamic_cast<TEditText*>(fWindow->FindSubView(DevFieldId('n', control))) : nullptr;
-        if (!field) return;
-        field->BecomeTarget();
-        field->SetSelection(0, int32_t(field->GetText().size()));
-        fWindow->SetFocusView(field);
+        fField = fWindow ? dynamic_cast<TEditText*>(fWindow->FindSubView(DevFieldId('n', control))) : nullptr;
+        if (fField) fWindow->SetFocusView(fField);
     }
     // True when the dialog was closed with OK.
-    bool Pose() { return fWindow && fWindow->PoseModally() == kOkay && IsLiveWindow(fWindow); }
+    bool Pose()
+    {
+        if (!fWindow) return false;
+        if (fField) {
+            // The field makes its control when the window opens: opened first, it takes the keys typed at
+            // once, without a click.
+            fWindow->Open();
+            fField->BecomeTarget();
+            fField->SetSelection(0, int32_t(fField->GetText().size()));
+        }
+        return fWindow->PoseModally() == kOkay && IsLiveWindow(fWindow);
+    }
 
 private:
     TWindow* fWindow = nullptr;
     TDeveloperDialogView* fView = nullptr;
+    TEditText* fField = nullptr; // the field that takes the keys, none when the dialog has none
 };
 
 int32_t CurrentPower()

@@ -23,6 +23,7 @@
 #include "oslayer/ResMod.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
@@ -398,9 +399,15 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                                return;
                            }
                            const int32_t phase = gSimMgr->fPhase;
+                           const int32_t screen = gViewMgr ? gViewMgr->fCurrentScreen : kScreenNone;
                            gSimMgr->Step();
                            DeveloperBattleAfterStep(phase);
                            DeveloperCouncilAfterStep(phase);
+                           // While turns are run off the next step is posted at once, and the window
+                           // would show nothing new until the run ends: each screen a turn shows (its
+                           // newspaper, its map) is painted as it passes.
+                           if (IsAutoPlayRunning() && gViewMgr && gViewMgr->fCurrentScreen != screen)
+                               os::PaintAndPresentNow();
                        },
                        [](int32_t screen) {
                            if (gViewMgr)

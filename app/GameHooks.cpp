@@ -389,6 +389,11 @@ void InstallGameHooks()
     keys.fPlaySound = [](int32_t sound) {
         if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
     };
+    keys.fEndRunOff = [] {
+        if (!IsAutoPlayRunning()) return false;
+        gAutoPlayTurns = 0;
+        return true;
+    };
     InstallGameWindowHooks(std::move(keys));
 
     // The turn engine changes screens through the view manager, at once or later from the message loop.

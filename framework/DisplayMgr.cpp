@@ -3,6 +3,7 @@
 
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
+#include "oslayer/WindowKeys.h"
 #include "platform/IncludeView.h"
 #include "platform/TObject.h"
 
@@ -173,6 +174,12 @@ int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
     const int32_t code = key.fCode;
     const int32_t screen = CurrentScreen();
     const GameWindowHooks& hooks = GameHooks();
+    // A key pressed while turns are run off ends the run and does nothing else: the turn goes on to where
+    // it next waits for the person, with no count of turns left behind for a later turn's end to run on.
+    // A screen opened by the key would have stopped the run halfway and kept its count.
+    const bool modifier =
+        code == os::VK_SHIFT || code == os::VK_CONTROL || code == os::VK_MENU || code == os::VK_CAPITAL;
+    if (!modifier && hooks.fEndRunOff && hooks.fEndRunOff()) return 1;
     if (code == 'h' || code == 'H') {
         const bool help = hooks.fHasHelp && hooks.fHasHelp();
         if (main->FindSubView(MakeFourCC("quer")) && help) {

@@ -95,6 +95,8 @@ struct GameWindowHooks {
     std::function<void()> fShowScreenHelp;
     std::function<void()> fShowQueryFloater;
     std::function<void()> fStopMovie;
+    // Ends a run of turns being run off (the count to 0); false when none is running.
+    std::function<bool()> fEndRunOff;
 };
 void InstallGameWindowHooks(GameWindowHooks hooks);
 

@@ -44,6 +44,12 @@ constexpr int32_t kPriceMargin = 5; // the engineer's prices end this far from t
 constexpr int32_t kLevelPictureWidth = 38;
 constexpr int32_t kLevelPictureHeight = 26;
 constexpr int32_t kTechBoardOfTrade = 19; // opens the prospector's minerals beyond coal and iron
+constexpr int32_t kListTechnologies = 10002; // item t: the name of technology t
+constexpr int32_t kWorkHelpItem = 14;        // the depot's, the port's and the fort's help follow
+constexpr int32_t kMineralHelpItem = 21;     // a mineral a miner digs; the next, one a driller pumps
+constexpr int32_t kEngineerRowsTop = 120;    // the baseline of the first work's line
+constexpr int32_t kEngineerRowStep = 24;
+constexpr int32_t kWorkCosts[3] = {2000, 3000, 5000}; // depot, port, first fort
 
 // Civilian kinds.
 constexpr int32_t kMiner = 0, kProspector = 1, kFarmer = 2, kForester = 3, kEngineer = 4, kRancher = 5,
@@ -116,6 +122,64 @@ bool OwnsTechnology(int32_t power, int32_t tech)
 void PanelText()
 {
     SetPortTextStyleEx(0, 10, kColorIdInfoText, 3);
+}
+
+// The prospector's rows: two, or five once the power owns the technology that makes oil a mineral.
+int32_t ProspectorRows()
+{
+    return OwnsTechnology(panel::CurrentPower(), kTechBoardOfTrade) ? 5 : 2;
+}
+
+// A mineral icon of the prospector's rows: what may be found in the row's land, and where it is drawn.
+struct MineralIcon {
+    int32_t fCommodity;
+    Rect fArea;
+};
+
+std::vector<MineralIcon> ProspectorMinerals(int32_t rows)
+{
+    std::vector<MineralIcon> icons;
+    int32_t y = 104;
+    for (int32_t i = 0; i < rows; ++i) {
+        const std::vector<int32_t> needs = i == 0   ? std::vector<int32_t>{kCoal, kIron}
+                                           : i == 1 ? std::vector<int32_t>{kCoal, kIron, kGold, kGems}
+                                                    : std::vector<int32_t>{kOil};
+        const Point places[] = {{40, y - 4}, {70, y - 4}, {40, y + 24}, {72, y + 24}};
+        for (size_t k = 0; k < needs.size(); ++k)
+            icons.push_back({needs[k], Rect{places[k].h, places[k].v, places[k].h + 20, places[k].v + 24}});
+        y += 28 + (i == 1 ? 24 : 0);
+    }
+    return icons;
+}
+
+// The engineer's work of a line (0 depot, 1 port, 2 fort): its line from the icon to the price.
+Rect EngineerWorkRow(int32_t line, int32_t width)
+{
+    const int32_t y = kEngineerRowsTop + kEngineerRowStep * line;
+    return Rect{10, y - 16, width - kPriceMargin, y + 4};
+}
+
+// The lands the engineer's rails reach only with a technology: the icon, the technology and its help.
+struct LandToLearn {
+    int32_t fIcon;
+    int32_t fTech;
+    int32_t fHelpItem;
+};
+constexpr LandToLearn kLandsToLearn[] = {{10, 6, 17}, {7, 12, 18}, {8, 12, 19}, {9, 23, 20}};
+
+// Those the power does not yet own, with where each icon is drawn: left to right from (10, 216), four to a
+// row.
+std::vector<std::pair<LandToLearn, Rect>> LandsStillToLearn()
+{
+    std::vector<std::pair<LandToLearn, Rect>> lands;
+    for (const LandToLearn& land : kLandsToLearn) {
+        if (OwnsTechnology(panel::CurrentPower(), land.fTech)) continue;
+        const int32_t shown = int32_t(lands.size());
+        const int32_t x = 10 + 28 * (shown % 4);
+        const int32_t y = 216 + 22 * (shown / 4);
+        lands.emplace_back(land, Rect{x, y, x + 20, y + 20});
+    }
+    return lands;
 }
 
 void TextAt(const std::string& text, int32_t x, int32_t y)
@@ -327,23 +391,19 @@ void TCivDescription::DrawKind1(const Rect& rect)
     (void)rect;
     PanelText();
     TextAt(ListItemText(kListCivilianPanel, 5), 5, 96);
-    const int32_t rows = OwnsTechnology(panel::CurrentPower(), kTechBoardOfTrade) ? 5 : 2;
+    const int32_t rows = ProspectorRows();
     const std::array<int16_t, kCivCategories> categories = CategoriesOf(kProspector);
-    GWorldPtr goods = PictureStripWorld(kSmallIconStripPicture);
     int32_t y = 104;
     for (int32_t i = 0; i < rows; ++i) {
         const int32_t iconY = i == 1 ? y + 12 : y;
         DrawCountIcon(categories[size_t(i)], fCounts[size_t(i)], Rect{12, iconY, 32, iconY + 20},
                       Point{34, y + 20}, false);
-        std::vector<int32_t> needs = i == 0   ? std::vector<int32_t>{3, 4}
-                                     : i == 1 ? std::vector<int32_t>{3, 4, 22, 21}
-                                              : std::vector<int32_t>{6};
-        const Point places[] = {{40, y - 4}, {70, y - 4}, {40, y + 24}, {72, y + 24}};
-        for (size_t k = 0; k < needs.size() && goods; ++k)
-            CopyWorldToPort(goods, Rect{kIconStep * needs[k], 0, kIconStep * needs[k] + 20, 24},
-                            Rect{places[k].h, places[k].v, places[k].h + 20, places[k].v + 24}, true);
         y += 28 + (i == 1 ? 24 : 0);
     }
+    if (GWorldPtr goods = PictureStripWorld(kSmallIconStripPicture))
+        for (const MineralIcon& icon : ProspectorMinerals(rows))
+            CopyWorldToPort(goods, Rect{kIconStep * icon.fCommodity, 0, kIconStep * icon.fCommodity + 20, 24},
+                            icon.fArea, true);
 }
 
 void TCivDescription::DrawKind4(const Rect& rect)
@@ -351,14 +411,13 @@ void TCivDescription::DrawKind4(const Rect& rect)
     (void)rect;
     PanelText();
     TextAt(ListItemText(kListCivilianPanel, 6), 12, 96);
-    const int32_t costs[] = {2000, 3000, 5000};
     GWorldPtr strip = PictureStripWorld(kTerrainIconStripPicture);
     for (int32_t i = 0; i < 3; ++i) {
-        const int32_t y = 120 + 24 * i;
+        const int32_t y = kEngineerRowsTop + kEngineerRowStep * i;
         PanelText();
         TextAt(ListItemText(kListCivilianPanel, 7 + i), 40, y);
         // The price ends at the panel's right margin, however many digits it has.
-        const std::string price = panel::FormatMoney(costs[i]);
+        const std::string price = panel::FormatMoney(kWorkCosts[i]);
         TextAt(price, fSize.h - kPriceMargin - StringWidth(price), y);
         if (strip)
             CopyWorldToPort(
@@ -367,22 +426,11 @@ void TCivDescription::DrawKind4(const Rect& rect)
                 Rect{10, y - 16, 10 + kWorksIconWidth, y + 4}, true);
     }
     DrawCentred(ListItemText(kListCivilianPanel, 10), 212);
-    // The works the power's technology does not yet allow.
-    struct Needed {
-        int32_t fIcon;
-        int32_t fTech;
-    };
-    const Needed needed[] = {{10, 6}, {7, 12}, {8, 12}, {9, 23}};
-    int32_t shown = 0;
-    for (const Needed& n : needed) {
-        if (OwnsTechnology(panel::CurrentPower(), n.fTech)) continue;
-        const int32_t x = 10 + 28 * (shown % 4);
-        const int32_t y = 216 + 22 * (shown / 4);
-        if (strip)
-            CopyWorldToPort(strip, Rect{kIconStep * n.fIcon, 0, kIconStep * n.fIcon + 20, 20},
-                            Rect{x, y, x + 20, y + 20}, true);
-        ++shown;
-    }
+    // The lands the power's technology does not yet let the rails cross.
+    if (strip)
+        for (const auto& [land, area] : LandsStillToLearn())
+            CopyWorldToPort(strip, Rect{kIconStep * land.fIcon, 0, kIconStep * land.fIcon + 20, 20}, area,
+                            true);
 }
 
 void TCivDescription::DrawOther(const Rect& rect)
@@ -490,11 +538,47 @@ std::string TCivDescription::CountHelp(int32_t category) const
                              {ListItemText(kListTerrainFacts, category), std::to_string(count)});
 }
 
+std::vector<CivPanelSpot> TCivDescription::HelpSpots() const
+{
+    std::vector<CivPanelSpot> spots;
+    if (fKind == kEngineer) {
+        for (int32_t line = 0; line < 3; ++line)
+            spots.push_back({EngineerWorkRow(line, fSize.h),
+                             panel::FormatText(ListItemText(kListCivilianPanel, kWorkHelpItem + line),
+                                               {panel::FormatMoney(kWorkCosts[line])})});
+        for (const auto& [land, area] : LandsStillToLearn())
+            spots.push_back({area, panel::FormatText(ListItemText(kListCivilianPanel, land.fHelpItem),
+                                                     {ListItemText(kListTechnologies, land.fTech)})});
+    } else if (fKind == kProspector) {
+        for (const MineralIcon& icon : ProspectorMinerals(ProspectorRows()))
+            spots.push_back(
+                {icon.fArea, panel::FormatText(ListItemText(kListCivilianPanel,
+                                                            kMineralHelpItem + (icon.fCommodity == kOil)),
+                                               {ListItemText(kListCommodityNamesInText, icon.fCommodity)})});
+    }
+    return spots;
+}
+
+bool TCivDescription::WantsCursor()
+{
+    return TView::WantsCursor() || fKind == kEngineer || fKind == kProspector;
+}
+
 bool TCivDescription::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
 {
     const bool handled = TView::ShowHelpAndCursor(where, cursorRgn);
+    if (!gInfoBar) return handled;
     const int32_t category = CountAt(where);
-    if (category >= 0 && gInfoBar) gInfoBar->ShowTextFor(CountHelp(category), LocalToGlobalRect(fAreas[size_t(category)]));
+    if (category >= 0) {
+        gInfoBar->ShowTextFor(CountHelp(category), LocalToGlobalRect(fAreas[size_t(category)]));
+        return handled;
+    }
+    for (const CivPanelSpot& spot : HelpSpots())
+        if (where.h >= spot.fArea.left && where.h < spot.fArea.right && where.v >= spot.fArea.top &&
+            where.v < spot.fArea.bottom) {
+            gInfoBar->ShowTextFor(spot.fHelp, LocalToGlobalRect(spot.fArea));
+            break;
+        }
     return handled;
 }
 

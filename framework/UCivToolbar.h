@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "framework/UPanelHooks.h"
 #include "framework/USmallViews.h"
@@ -26,6 +28,13 @@ public:
 
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
     TObject* Clone() const override { return new TCivToolbar(*this); }
+};
+
+// A place of the civilian panel the pointer tells of: its rectangle in the panel and the information bar's
+// text there.
+struct CivPanelSpot {
+    Rect fArea;
+    std::string fHelp;
 };
 
 class TCivDescription : public TView {
@@ -54,8 +63,13 @@ public:
     // A click on a count centres the map on the next tile of its class.
     void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
     // The pointer on a count's icon: the information bar names the land it counts, the count, and what a
-    // click does.
+    // click does; on an engineer's work, its price and what it does; on a land still to learn, the
+    // technology that opens it; on a prospector's mineral, where it lies and who works it.
     bool ShowHelpAndCursor(Point where, RgnHandle cursorRgn) override;
+    // The places of the kind shown that tell the bar what they are (the counts' icons aside).
+    std::vector<CivPanelSpot> HelpSpots() const;
+    // The panel follows the pointer while it shows a kind with such places, clicks or none.
+    bool WantsCursor() override;
     // The class of the count whose icon holds the point (in the view), -1 none; and that count's help text.
     int32_t CountAt(Point where) const;
     std::string CountHelp(int32_t category) const;

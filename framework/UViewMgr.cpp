@@ -775,7 +775,8 @@ void TViewMgr::RunTemplateDialog(int32_t number)
 
 FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string& text,
                                     const std::string* firstCaption, const std::string& secondCaption,
-                                    bool chooseSecond, bool withCancel, int16_t maxLetters)
+                                    bool chooseSecond, bool withCancel, int16_t maxLetters,
+                                    const TextEntryHelp& help)
 {
     TWindow* window = MakeTemplateWindow(kTextEntryTemplate);
     auto* inst = window ? dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("inst"))) : nullptr;
@@ -830,6 +831,14 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
             cancel->SetEnabledRedraw(true, false);
         }
     }
+    // Each part says in the information bar what it takes or does.
+    const std::pair<FourCC, const std::string*> helps[] = {{MakeFourCC("plan"), &help.fField},
+                                                           {MakeFourCC("okay"), &help.fOkay},
+                                                           {MakeFourCC("canc"), &help.fCancel},
+                                                           {MakeFourCC("one1"), &help.fFirst},
+                                                           {MakeFourCC("two2"), &help.fSecond}};
+    for (const auto& [id, said] : helps)
+        if (TView* part = window->FindSubView(id); part && !said->empty()) SetViewHelpText(*said, part);
     // The field makes its control when the window opens: opened first, it takes the keys typed at once,
     // its text selected to be typed over.
     window->Open();

@@ -29,6 +29,16 @@ constexpr int32_t kKindGameNote = 15;
 constexpr int32_t kKindGameQuestion = 16;
 constexpr int32_t kNoPowerMessagePicture = 9427; // the box without a coat of arms
 constexpr int32_t kTextEntryTemplate = 954;
+
+// What the text-entry dialog's parts say in the information bar while the pointer rests on them: the field,
+// OK, Cancel and the two items of the choice (an empty text: the part gives none).
+struct TextEntryHelp {
+    std::string fField;
+    std::string fOkay;
+    std::string fCancel;
+    std::string fFirst;
+    std::string fSecond;
+};
 constexpr int16_t kTextEntryChoicePicture = 4536; // the text-entry dialog's picture when it offers a choice
 constexpr int32_t kNoticeWindowTemplate = 2021;
 constexpr int32_t kNavyRosterTemplate = 9478;
@@ -215,9 +225,11 @@ public:
     // Posed modally; the identifier of the button that closed it, or the chosen item of the two-way choice.
     // The field takes at most the template's 32 letters, or `maxLetters` when given (a longer text shows cut
     // there, and typing stops with a beep), so that what the person sees in it is what the caller gets.
+    // `help` is what the dialog's parts tell the information bar.
     FourCC RunTextEntryDialog(const std::string& instruction, std::string& text,
                               const std::string* firstCaption, const std::string& secondCaption,
-                              bool chooseSecond, bool withCancel, int16_t maxLetters = -1);
+                              bool chooseSecond, bool withCancel, int16_t maxLetters = -1,
+                              const TextEntryHelp& help = {});
     // The dialogs of the map and domestic screens. A template that builds no window (or lacks a view the
     // dialog needs) gets the "Nil Pointer" warning and nothing is posed; the answer is then the one that
     // changes nothing: no place chosen, no building, no name, the report's job or moves left standing.

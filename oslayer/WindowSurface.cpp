@@ -421,6 +421,15 @@ void UpdateSurfaceNow(SurfaceId id)
     if (SurfaceRec* again = Find(id)) again->fPainting.SetEmpty();
 }
 
+void PaintAndPresentNow()
+{
+    // Bounded: a receiver that invalidates while it paints would otherwise keep this going.
+    constexpr int kMostPaints = 64;
+    Message paint;
+    for (int i = 0; i < kMostPaints && ProducePaint(paint); ++i) DispatchMessage(paint);
+    if (State().fChanged) ComposeAndPresent();
+}
+
 void MarkSurfacesChanged()
 {
     State().fChanged = true;

@@ -65,6 +65,9 @@ Region SurfaceUpdateRegion(SurfaceId id); // what is still waiting for a WM_PAIN
 Region BeginSurfacePaint(SurfaceId id);
 // Sends WM_PAINT at once when the surface has something to paint (the host's UpdateWindow).
 void UpdateSurfaceNow(SurfaceId id);
+// Paints every surface that has something to paint, as the loop does once nothing is posted, and presents
+// the frame when it changed: for a program that keeps posting work and would otherwise show nothing new.
+void PaintAndPresentNow();
 // The owner changed pixels outside a paint: compose again before the loop idles.
 void MarkSurfacesChanged();
 // Composes every shown surface into the frame and presents it now (the loop does this by itself once

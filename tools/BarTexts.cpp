@@ -24,7 +24,8 @@ constexpr int32_t kWidestFigure = 999;             // a count of units, ships or
 constexpr int32_t kWidestSum = 99999;              // a cost, a grant
 constexpr int32_t kListHistoricalSeaNames = 10075; // 37 names
 constexpr int32_t kHistoricalSeaNames = 37;
-constexpr int32_t kListShipClassNames = 10006; // entry = class + 1
+constexpr int32_t kListShipClassNames = 10006;  // entry = class + 1
+constexpr int32_t kListTechnologyNames = 10002; // entry = technology + 1
 
 std::string Entry(int32_t list, int32_t entry) // as the files number it, from 1
 {
@@ -65,8 +66,9 @@ enum Fill : char {
     kFigure = 'N',
     kSum = 'M',
     kUnit = 'U',
-    kCommodity = 'G', // as it reads in a sentence
-    kReason = 'R',    // the widest of the list's reasons (BarTextList::fReasons)
+    kCommodity = 'G',  // as it reads in a sentence
+    kTechnology = 'T', // a technology's name
+    kReason = 'R',     // the widest of the list's reasons (BarTextList::fReasons)
 };
 
 // Entries of a string list a screen's bar shows, and what their places [1], [2], ... hold.
@@ -101,6 +103,11 @@ const std::vector<BarTextList>& Lists()
          true},
         // The civilians' clicks: [1] a cost, or the reason a move is refused, [2] the province.
         {kScreenMainMap, 10093, 1, 21, "MP", {{21, "R"}}, 10093, 1, 12},
+        // The civilian panel: the engineer's works and their prices, the lands still to learn and the
+        // technology that opens each, the prospector's minerals.
+        {kScreenMainMap, 10029, 15, 17, "M", {}},
+        {kScreenMainMap, 10029, 18, 21, "T", {}},
+        {kScreenMainMap, 10029, 22, 23, "G", {}},
         // The capital's site: the province of a site, or why a tile of the power's land cannot take it.
         {kScreenCitySite, 10043, 1, 4, "", {}, 0, 0, 0, false, true},
         // The diplomacy map's clicks: [1] the country, [2] a cost, a share of the price or the refusal.
@@ -185,6 +192,11 @@ std::vector<std::string> BarTextsOfScreen(int32_t screen, const LongestNames& na
         const std::string name = Entry(kListCommodityNamesInText, entry);
         if (!name.empty()) widest.Consider(commodity, name);
     }
+    std::string technology;
+    for (int32_t entry = 1; entry < 100; ++entry) {
+        const std::string name = Entry(kListTechnologyNames, entry);
+        if (!name.empty()) widest.Consider(technology, name);
+    }
     for (const BarTextList& list : Lists()) {
         if (list.fScreen != screen) continue;
         std::string reason;
@@ -219,6 +231,9 @@ std::vector<std::string> BarTextsOfScreen(int32_t screen, const LongestNames& na
                     break;
                 case kCommodity:
                     args.push_back(commodity);
+                    break;
+                case kTechnology:
+                    args.push_back(technology);
                     break;
                 default:
                     args.push_back(reason);

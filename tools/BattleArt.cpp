@@ -179,9 +179,11 @@ RgbaImage ArtBook::BattleButton(const std::string& symbol, bool pressed, int32_t
     const double cx = width / 2.0 + (pressed ? 1 : 0), cy = height / 2.0 + (pressed ? 1 : 0);
     const double r = std::min(width, height) * 0.3;
     if (symbol == "help") {
-        FillCircle(img, cx, cy - r * 0.3, r * 0.7, kBlackInk);
-        FillCircle(img, cx, cy - r * 0.3, r * 0.4, face);
-        FillCircle(img, cx, cy + r * 0.9, r * 0.18, kBlackInk);
+        // The question mark of every other screen's help button, in ink with a light cut-in shadow.
+        if (!DrawQueryMark(img, cx, cy, r, kBlackInk, Lighter(face, 120))) {
+            fError = "the bold book face is missing for the help button's question mark";
+            return RgbaImage();
+        }
     } else if (symbol == "target") {
         FillCircle(img, cx, cy, r, kBlackInk);
         FillCircle(img, cx, cy, r * 0.7, face);

@@ -198,10 +198,7 @@ void DrawSymbol(RgbaImage& img, const std::string& symbol, double cx, double cy,
         StrokeLine(img, cx - r * 0.3, cy, cx + r * 0.8, cy, line * 1.2, ink);
         FillPolygon(img, {{cx - r * 0.9, cy}, {cx - r * 0.2, cy - r * 0.6}, {cx - r * 0.2, cy + r * 0.6}}, ink);
     } else if (symbol == "query") {
-        // The question mark in the book face, as large as the face allows.
-        const TextMask mask = SetText("?", int32_t(r * 3.4));
-        DrawMask(img, mask, int32_t(cx - mask.fWidth / 2.0 + 1), int32_t(cy - mask.fHeight / 2.0 + 1), look.fShadow);
-        DrawMask(img, mask, int32_t(cx - mask.fWidth / 2.0), int32_t(cy - mask.fHeight / 2.0), ink);
+        DrawQueryMark(img, cx, cy, r, ink, look.fShadow);
     } else if (symbol == "book") {
         // An open ledger: two pages and the ruled lines.
         const Rgba page = kParchment;
@@ -322,6 +319,16 @@ void DrawSymbol(RgbaImage& img, const std::string& symbol, double cx, double cy,
 }
 
 } // namespace
+
+bool DrawQueryMark(RgbaImage& img, double cx, double cy, double r, Rgba ink, Rgba shadow)
+{
+    // The question mark in the book face, as large as the face allows.
+    const TextMask mask = SetText("?", int32_t(r * 3.4));
+    if (mask.fCover.empty()) return false;
+    DrawMask(img, mask, int32_t(cx - mask.fWidth / 2.0 + 1), int32_t(cy - mask.fHeight / 2.0 + 1), shadow);
+    DrawMask(img, mask, int32_t(cx - mask.fWidth / 2.0), int32_t(cy - mask.fHeight / 2.0), ink);
+    return true;
+}
 
 RgbaImage ArtBook::Button(const std::vector<std::string>& words, int32_t width, int32_t height)
 {

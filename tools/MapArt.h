@@ -221,6 +221,10 @@ private:
 void FillCircle(RgbaImage& img, double cx, double cy, double radius, Rgba colour);
 void StrokeLine(RgbaImage& img, double x0, double y0, double x1, double y1, double width, Rgba colour);
 void FillRectangle(RgbaImage& img, int32_t left, int32_t top, int32_t right, int32_t bottom, Rgba colour);
+// The question mark of the screens' query buttons, in the data set's bold book face, as large as the radius
+// r allows and centred on (cx, cy): a one-pixel shadow down and right, then the ink. False when the face
+// cannot be read (nothing is drawn).
+bool DrawQueryMark(RgbaImage& img, double cx, double cy, double r, Rgba ink, Rgba shadow);
 // The domestic screens' end-of-turn (an hourglass) or query (a question mark) button at (left, top) and
 // of the size given, raised or pressed (IndustryArt.cpp).
 void IndustryToolButton(RgbaImage& img, int left, int top, int width, int height, bool end, bool pressed);

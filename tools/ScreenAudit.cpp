@@ -982,16 +982,23 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
         };
         collect(window);
         // The civilian panel's counts answer the pointer on their icons, drawn into the panel where they
-        // are counted: each icon is rested on as a control of its own.
+        // are counted, and so do the engineer's works, the lands still to learn and the prospector's
+        // minerals: each is rested on as a control of its own.
         std::vector<std::pair<TView*, Rect>> spots;
         const std::function<void(TView*)> collectSpots = [&](TView* view) {
             if (!view->fShown) return;
-            if (auto* panel = dynamic_cast<TCivDescription*>(view); panel && panel->IsEnabled())
-                for (const Rect& area : panel->fAreas)
-                    if (!EmptyRect(area))
-                        spots.emplace_back(panel, Rect{area.left + panel->fGlobalOrigin.h, area.top + panel->fGlobalOrigin.v,
-                                                       area.right + panel->fGlobalOrigin.h,
-                                                       area.bottom + panel->fGlobalOrigin.v});
+            if (auto* panel = dynamic_cast<TCivDescription*>(view)) {
+                const auto add = [&](const Rect& area) {
+                    spots.emplace_back(panel, Rect{area.left + panel->fGlobalOrigin.h,
+                                                   area.top + panel->fGlobalOrigin.v,
+                                                   area.right + panel->fGlobalOrigin.h,
+                                                   area.bottom + panel->fGlobalOrigin.v});
+                };
+                if (panel->IsEnabled())
+                    for (const Rect& area : panel->fAreas)
+                        if (!EmptyRect(area)) add(area);
+                for (const CivPanelSpot& spot : panel->HelpSpots()) add(spot.fArea);
+            }
             for (TView* sub : view->fSubViews) collectSpots(sub);
         };
         collectSpots(window);
@@ -1002,7 +1009,8 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
                                            (r.top + r.bottom) / 2 - window->fGlobalOrigin.v});
             if (gInfoBar != bar) return;
             if (Blank(bar->GetText()))
-                Add({templateNumber, PaneName(panel), "a count's icon the pointer answers gives no help text"});
+                Add({templateNumber, PaneName(panel),
+                     "a place of the civilian panel the pointer answers gives no help text"});
         }
         for (TView* control : controls) {
             if (!ShownInTree(control->fShown ? control : control->fSuperView) || !WithinItsPanes(control))

@@ -404,9 +404,10 @@ std::vector<PaneSpec> DialogWindow(int32_t left, int32_t top, int32_t height, co
                                    int32_t picture)
 {
     return {
+        // Return presses OK and Escape Cancel, as in every other dialog of the game.
         Pane(0, "TWindow", "wind", Id("WIND"), left, top, 320, height, true, true)
             .Window(8, 2, 0, 1, 1, 0, 0, 1)
-            .Dialog(true, true),
+            .Dialog(true, true, Id("okay"), Id("cncl")),
         Pane(1, content, "pict", Id("DLOG"), 0, 0, 320, height, true, false).Event(10).Picture(picture),
     };
 }

@@ -27,6 +27,13 @@ constexpr int32_t kOkaySound = 3015;
 constexpr COLORREF kSlipColor = 240 | (232 << 8) | (208 << 16);
 constexpr COLORREF kSlipEdgeColor = 96 | (72 << 8) | (48 << 16);
 constexpr int32_t kOrMoves[7] = {152, 0, 0, 205, 208, 0, 0}; // the "-or-" text's left for buildings 0, 3, 4
+// The help of the dialogs' parts, entries of the windows' list.
+constexpr int32_t kOkayHelp = 36;
+constexpr int32_t kCancelHelp = 37;
+constexpr int32_t kEitherWayHelp = 38; // a text of a building that makes one of two things
+constexpr int32_t kMakesHelp = 39;     // the first text of a building that makes one thing
+constexpr int32_t kPaidHelp = 40;      // its second text: how it is paid for
+constexpr int32_t kCostHelp = 41;
 
 FourCC Id(const char (&id)[5])
 {
@@ -93,6 +100,14 @@ void ShowCost(TView* in, const TCity* city, int16_t building)
             : FillText(ListEntry(kListWindows, 30), {std::to_string(CapacityToAdd(city, building))});
     SetupTextView(buck, 0, 12, kTextColor, 1, text.c_str());
     buck->SetShown(true, false);
+}
+
+// OK, Cancel and the cost say in the information bar what they do and mean.
+void SetButtonsAndCostHelp(TView* in)
+{
+    for (const auto& [id, entry] : {std::pair{Id("okay"), kOkayHelp}, std::pair{Id("cncl"), kCancelHelp},
+                                    std::pair{Id("cost"), kCostHelp}, std::pair{Id("buck"), kCostHelp}})
+        if (TView* view = in->FindSubView(id)) SetViewHelpText(ListEntry(kListWindows, entry), view);
 }
 
 void RedrawOwner(TCityProductionView* owner)
@@ -174,8 +189,14 @@ void TBuildingConstructionView::Setup(int16_t building, TCity* city, TCityProduc
     Text(this, "capT", 12, 1,
          FillText(ListEntry(kListWindows, 16),
                   {powerPlant ? ListEntry(kListWindows, 21) : std::to_string(fNewCapacity)}));
+    const bool eitherWay = building == 0 || building == 3 || building == 4;
+    if (TView* tex1 = FindSubView(Id("tex1")))
+        SetViewHelpText(ListEntry(kListWindows, eitherWay ? kEitherWayHelp : kMakesHelp), tex1);
+    if (TView* tex2 = FindSubView(Id("tex2")))
+        SetViewHelpText(ListEntry(kListWindows, eitherWay ? kEitherWayHelp : kPaidHelp), tex2);
+    SetButtonsAndCostHelp(this);
     if (TView* orText = Need(this, "or  ")) {
-        if (building == 0 || building == 3 || building == 4) {
+        if (eitherWay) {
             SetupTextView(orText, 0, 12, kTextColor, 1, ListEntry(kListWindows, 17).c_str());
             orText->SetLocation(Point{kOrMoves[building], orText->fLocation.v}, false);
             orText->SetShown(true, false);
@@ -223,6 +244,7 @@ void TBuildingExpansionView::Setup(int16_t building, TCity* city, TCityProductio
     Text(this, "name", 12, 1, BuildingName(building));
     Text(this, "cost", 12, 1, ListEntry(kListWindows, 20));
     Text(this, "capT", 12, 1, FillText(ListEntry(kListWindows, 16), {std::to_string(next)}));
+    SetButtonsAndCostHelp(this);
     ShowCost(this, city, building);
     ShowAffordability(this, CanAffordNextCapacity(city, building), 23);
 }

@@ -7,6 +7,7 @@
 
 #include "framework/DisplayMgr.h"
 #include "framework/TWindow.h"
+#include "framework/TextFit.h"
 #include "framework/UCivToolbar.h"
 #include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
@@ -106,6 +107,35 @@ int32_t Stock(const TCity* city, int c)
 int32_t Treasury(const TCity* city)
 {
     return city && city->fOwner ? city->fOwner->GetTreasury() : 0;
+}
+
+// The windows' figures (counts, stocks, money, a unit's or a ship's numbers) are set in the bold sans at the
+// body size: in the book face at that size a 6 reads as an 8 at 640 x 480 ($6,000 as $8,000), and a
+// person took a paper stock that had gone from 8 to 6 for one that had not changed.
+constexpr int16_t kFigureFamily = 1;
+
+TextStyleRec FigureStyle(int32_t colorId)
+{
+    return MakeTextStyleEx(0, kBodyTextSize, colorId, kFigureFamily);
+}
+
+// A figure pane in the figures' type, in the colour given, with its justification and (when given) text.
+void SetupFigureView(TView* view, int32_t colorId, int16_t justification, const char* text)
+{
+    auto* figure = dynamic_cast<TStaticText*>(view);
+    if (!figure) {
+        ReportNilPointer(kSource);
+        return;
+    }
+    figure->SetTextStyle(FigureStyle(colorId), false);
+    figure->SetJustification(justification, false);
+    if (text) figure->SetText(text, false);
+}
+
+// The port's type for figures drawn straight into the window.
+void SetFigurePortStyle(int32_t colorId)
+{
+    SetPortTextStyleEx(0, kBodyTextSize, colorId, kFigureFamily);
 }
 
 void DrawNumberAt(int32_t x, int32_t y, int32_t value)
@@ -266,7 +296,7 @@ void TOrderWindowView::SetUpRowNumber(int row, bool disable)
     TView* number = RowNumber(row);
     if (!number) return;
     if (disable) number->SetEnabledRedraw(false, false);
-    SetupTextView(number, 0, 10, kNormalTextColor, 1, nullptr);
+    SetupFigureView(number, kNormalTextColor, 1, nullptr);
     const TProductionOrder* order = RowOrder(row);
     SetPaneValue(number, order ? order->fQuantity : 0, 0);
 }
@@ -274,7 +304,7 @@ void TOrderWindowView::SetUpRowNumber(int row, bool disable)
 void TOrderWindowView::StyleFigure(const char* id)
 {
     if (auto* pane = dynamic_cast<TStaticText*>(Pane(id)))
-        SetupTextView(pane, 0, 10, kNormalTextColor, pane->fJustification, nullptr);
+        SetupFigureView(pane, kNormalTextColor, pane->fJustification, nullptr);
 }
 
 void TOrderWindowView::SetFigure(const char* id, int32_t value, bool warning)
@@ -292,8 +322,7 @@ void TOrderWindowView::SetFigureText(const char* id, const std::string& text, bo
         ReportNilPointer(kSource);
         return;
     }
-    SetupTextView(pane, 0, 10, warning ? kWarningTextColor : kNormalTextColor, pane->fJustification,
-                  text.c_str());
+    SetupFigureView(pane, warning ? kWarningTextColor : kNormalTextColor, pane->fJustification, text.c_str());
     pane->ForceRedraw();
 }
 
@@ -511,7 +540,7 @@ void TUniversityView::Draw(const Rect& rect)
         CopyWorldToPort(gMacViewMgr->fOverlayStrip, Rect{x, 0, x + 64, 64}, kCivilianPictureArea, true);
     }
     if (!Meets(rect, kResourceArea)) return;
-    SetPortTextStyle(0, 10, kNormalTextColor);
+    SetFigurePortStyle(kNormalTextColor);
     const int32_t power = PowerOfCity(fCity);
     int level = 0;
     const auto& resources = UniversityRowResources(fSelectedRow);
@@ -648,10 +677,10 @@ void TShipyardView::Draw(const Rect& rect)
                 CopyWorldToPort(strip, cell, Rect{x - 32, 152, x, 176}, true);
                 CopyWorldToPort(strip, cell, Rect{x - 32, 204, x, 228}, true);
             }
-            SetPortTextStyle(0, 10, kNormalTextColor);
+            SetFigurePortStyle(kNormalTextColor);
             DrawNumberAt(x, 178, fCosts.fAmount[size_t(i)]);
             const int32_t stock = Stock(fCity, c);
-            SetPortTextStyle(0, 10, stock < fCosts.fAmount[size_t(i)] ? kWarningTextColor : kNormalTextColor);
+            SetFigurePortStyle(stock < fCosts.fAmount[size_t(i)] ? kWarningTextColor : kNormalTextColor);
             DrawNumberAt(x, 230, stock);
         }
     }
@@ -665,12 +694,14 @@ void TShipyardView::Draw(const Rect& rect)
         const bool merchant = IsShipClassNumber(fRowClasses[size_t(fSelectedRow)]) &&
                               kShipClassTable[size_t(fRowClasses[size_t(fSelectedRow)])].fCategory < 0;
         for (int i = 0; i < 6; ++i) {
+            SetPortTextStyle(0, 10, kNormalTextColor);
             MoveTo(int16_t(kLabels[i].h), int16_t(kLabels[i].v));
             DrawString(ListEntry(kListShipyard, 17 + i));
             if (i == kShipSpeedFigure && merchant) {
                 MoveTo(int16_t(kLabels[i].h + 60), int16_t(kLabels[i].v));
                 DrawString(ListEntry(kListShipyard, 23));
             } else {
+                SetFigurePortStyle(kNormalTextColor);
                 DrawNumberAt(kLabels[i].h + 60, kLabels[i].v, figures[size_t(i)]);
             }
         }

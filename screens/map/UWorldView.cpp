@@ -38,6 +38,8 @@ constexpr int32_t kZoneSearchPrompt = 12;
 constexpr int32_t kZoneNotFound = 14;
 constexpr int32_t kProvinceSearchPrompt = 11;
 constexpr int32_t kProvinceNotFound = 13;
+constexpr int32_t kProvinceFieldHelp = 60; // then the OK's help; the sea's two follow
+constexpr int32_t kZoneFieldHelp = 62;
 constexpr int32_t kBringIntoViewTicks = 30;
 
 MilitaryMapHooks& Military()
@@ -503,8 +505,11 @@ void TWorldView::SearchProvinceByName()
 {
     if (!gViewMgr || !gMapMgr || !gMapMgr->IsAllocated()) return;
     std::string text;
+    TextEntryHelp help;
+    help.fField = ListText(kMapSearchList, kProvinceFieldHelp);
+    help.fOkay = ListText(kMapSearchList, kProvinceFieldHelp + 1);
     gViewMgr->RunTextEntryDialog(ListText(kMapSearchList, kProvinceSearchPrompt), text, nullptr,
-                                 std::string(), false, false);
+                                 std::string(), false, false, -1, help);
     // The turn engine may have left the screen while the field stood, this view freed with it.
     if (IsFreed()) return;
     for (int32_t p = 0; p < kNumProvinces; ++p) {
@@ -525,8 +530,11 @@ void TWorldView::SearchZoneByName()
 {
     if (!gViewMgr) return;
     std::string text;
+    TextEntryHelp help;
+    help.fField = ListText(kMapSearchList, kZoneFieldHelp);
+    help.fOkay = ListText(kMapSearchList, kZoneFieldHelp + 1);
     gViewMgr->RunTextEntryDialog(ListText(kMapSearchList, kZoneSearchPrompt), text, nullptr, std::string(),
-                                 false, false);
+                                 false, false, -1, help);
     if (IsFreed()) return;
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
         std::string name;

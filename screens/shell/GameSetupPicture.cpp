@@ -83,6 +83,7 @@ int32_t TGameSetupPicture::DoEvent(int32_t number, TEventHandler* source, TEvent
 namespace {
 
 constexpr int32_t kListStartMenu = 10039;
+constexpr int32_t kGameNameFieldHelp = 77; // then the OK's and the Cancel's
 
 TRadioTextCluster* ProtocolList(TView* picture)
 {
@@ -148,9 +149,15 @@ int32_t TGameSetupMultiplayerPicture::DoEvent(int32_t number, TEventHandler* sou
             std::string instruction;
             if (gResourceMgr) gResourceMgr->GetIndString(instruction, kListStartMenu, 38);
             if (!gViewMgr) return TNoHilitePicture::DoEvent(number, source, event);
+            TextEntryHelp help;
+            if (gResourceMgr) {
+                gResourceMgr->GetIndString(help.fField, kListStartMenu, kGameNameFieldHelp);
+                gResourceMgr->GetIndString(help.fOkay, kListStartMenu, kGameNameFieldHelp + 1);
+                gResourceMgr->GetIndString(help.fCancel, kListStartMenu, kGameNameFieldHelp + 2);
+            }
             // The field holds as many letters as the game's name: the name typed is the one every machine shows.
             if (gViewMgr->RunTextEntryDialog(instruction, name, nullptr, std::string(), false, true,
-                                             int16_t(kMaxGameNameLetters)) == MakeFourCC("canc"))
+                                             int16_t(kMaxGameNameLetters), help) == MakeFourCC("canc"))
                 return TNoHilitePicture::DoEvent(number, source, event);
             if (name.empty()) {
                 gViewMgr->ShowMessageFromList(kListStartMenu, 39, 0, false);

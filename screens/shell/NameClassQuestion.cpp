@@ -15,6 +15,8 @@ constexpr int32_t kItemColor = 11116;       // cream
 constexpr int32_t kItemShadowColor = 11114; // dark brown
 constexpr int32_t kItemHeight = 15;
 constexpr FourCC kFirstItem = MakeFourCC("frm0"); // + the row
+constexpr int32_t kListStartMenu = 10039;
+constexpr int32_t kListHelp = 80; // the list's, then the OK's
 
 } // namespace
 
@@ -43,6 +45,10 @@ int AskNameClassInDialog(const std::string& question, const std::vector<NameClas
         item->SetJustification(1, false);
     }
     form->SelectItem(kFirstItem + FourCC(choices.front().fRow), false);
+    // The list and the OK say in the information bar what a click on them does.
+    SetHelpString(kListStartMenu, kListHelp, form);
+    if (TView* okay = window->FindSubView(MakeFourCC("okay")))
+        SetHelpString(kListStartMenu, kListHelp + 1, okay);
     window->SetModal(true);
     window->SetDefaultAndCancel(MakeFourCC("okay"), kNoIdentifier);
     window->PoseModally();

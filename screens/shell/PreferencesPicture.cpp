@@ -138,6 +138,8 @@ void TGamePreferencesPicture::PostCreate(int32_t context)
 
 void TGamePreferencesPicture::Accept()
 {
+    if (fLeaving) return;
+    fLeaving = true;
     if (gSimMgr) {
         for (int32_t k = 0; k < int32_t(kPrefOptionWords.size()); ++k)
             if (auto* box = dynamic_cast<TCzechBox*>(FindSubView(OptionId(k))))
@@ -158,6 +160,18 @@ void TGamePreferencesPicture::Accept()
     const ShellScreenHooks& hooks = GetShellScreenHooks();
     if (hooks.fSetAutoRes && !hooks.fSetAutoRes(autoRes) && gViewMgr)
         gViewMgr->ShowMessageFromList(kListStartup, kNoDisplayModeEntry, 2, false);
+}
+
+int32_t TGamePreferencesPicture::DoKeyEvent(KeyEventRec& key)
+{
+    if (key.fCode == 27) {
+        if (TView* okay = FindSubView(MakeFourCC("okay"))) {
+            PlayWidgetSound(kDefaultClickSound);
+            PostViewEvent(this, kEvtPictureDefault, okay);
+        }
+        return 1;
+    }
+    return TPicture::DoKeyEvent(key);
 }
 
 int32_t TGamePreferencesPicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

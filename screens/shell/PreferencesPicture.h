@@ -18,9 +18,16 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
+    // Set once the screen is left: a second OK or Escape before the next screen comes (a key held down, a
+    // double click) would ask the turn for a second step.
+    bool fLeaving = false;
+
     void PostCreate(int32_t context) override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
-    // Stores the controls and sliders into the option words and the settings, and leaves the screen.
+    // Escape goes back as OK does (the screen has no cancel: what is set is kept), as it leaves every other
+    // screen.
+    int32_t DoKeyEvent(KeyEventRec& key) override;
+    // Stores the controls and sliders into the option words and the settings, and leaves the screen (once).
     virtual void Accept();
     TObject* Clone() const override { return new TGamePreferencesPicture(*this); }
 

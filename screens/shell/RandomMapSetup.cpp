@@ -53,6 +53,7 @@ namespace {
 constexpr int32_t kListStartMenu = 10039;
 constexpr int32_t kListSetup = 10072;
 constexpr int32_t kSeedButtonHelp = 49; // the small square beside the globe: type a world's seed text
+constexpr int32_t kSeedFieldHelp = 57;  // then the flat and the round world's and the OK's
 constexpr int32_t kListHistoricalNames = 10005;
 constexpr int32_t kFirstDifficultyName = 14; // items 14-18 of the start menu's list
 constexpr int16_t kFlagStripPicture = 8699;  // the nations' flags, 32 x 24 each
@@ -418,8 +419,13 @@ void TSetupRandomMapPicture::AskSeedText()
     std::string text = fSeedText;
     // The dialog offers a flat or a wrapping world, the present choice preselected.
     const std::string flat = Item(kListSetup, 10);
-    const FourCC answer =
-        gViewMgr->RunTextEntryDialog(Item(kListSetup, 6), text, &flat, Item(kListSetup, 11), fFlat == 0, false);
+    TextEntryHelp help;
+    help.fField = Item(kListSetup, kSeedFieldHelp);
+    help.fFirst = Item(kListSetup, kSeedFieldHelp + 1);
+    help.fSecond = Item(kListSetup, kSeedFieldHelp + 2);
+    help.fOkay = Item(kListSetup, kSeedFieldHelp + 3);
+    const FourCC answer = gViewMgr->RunTextEntryDialog(Item(kListSetup, 6), text, &flat, Item(kListSetup, 11),
+                                                       fFlat == 0, false, -1, help);
     const uint8_t chosenFlat = answer == MakeFourCC("one1") ? 1 : 0;
     if (!text.empty() && text != fSeedText) {
         fSeedText = text;

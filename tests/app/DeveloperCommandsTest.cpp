@@ -7,9 +7,11 @@
 #include "app/GameHooks.h"
 #include "app/GameManagers.h"
 #include "framework/McAppUI.h"
+#include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
 #include "framework/UViewMgr.h"
 #include "framework/UWidgetEvents.h"
+#include "oslayer/App.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
@@ -23,6 +25,7 @@
 #include "world/industry/UCity.h"
 #include "world/turn/AutoPlay.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -31,6 +34,7 @@ class DeveloperCommandsTest : public GameFolderTest {
 protected:
     void TearDown() override
     {
+        StopWatchingBoxes();
         if (fApp) fApp->ExitInstance(0);
         fApp.reset();
         gAutoPlayTurns = 0;
@@ -78,7 +82,57 @@ protected:
         os::SetMessageHandler(0x7FFF7710, {});
         EXPECT_TRUE(answered) << "no dialog came up";
     }
+    // A person's game (the power given) on the map of its first turn, the boxes of the windowed program put
+    // to the person closed as the person would (each noted with the count of turns to run at the time); the
+    // run-off's own dialog is left to the test. The turn it waits in.
+    int16_t StartAtThePersonsMap(const char* seed, int16_t person)
+    {
+        if (!Start()) return -1;
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame(seed, 2, &error, person)) return -1;
+        }
+        gSimMgr->SetCurrentPower(person);
+        InstallWorldPromptHooks(&ScreenPromptHooks());
+        os::SetMessageHandler(kBoxWatcher, [this](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* box = gModalWindows.front();
+            if (dynamic_cast<TDeveloperDialogView*>(box->FindSubView(MakeFourCC("DLOG")))) return 0;
+            fBoxesAtCount.push_back(gAutoPlayTurns);
+            box->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(kBoxWatcher, 1, 20);
+        PostNextPhase();
+        for (int i = 0; i < 400 && gSimMgr->fRunningPhase != kPhStartMap; ++i) {
+            const int32_t before = fApp->fStepsRun;
+            os::RunLoopFor(50, FrameworkIdleFunc());
+            if (fApp->fStepsRun == before && gSimMgr->fRunningPhase != kPhStartMap)
+                Key({os::VK_CONTROL}, 'P', 20);
+        }
+        if (gSimMgr->fPhase != kPhWaitingToEndTurn) return -1;
+        fBoxesAtCount.clear();
+        return gSimMgr->fTurn;
+    }
+    void StopWatchingBoxes()
+    {
+        os::KillTimer(kBoxWatcher, 1);
+        os::SetMessageHandler(kBoxWatcher, {});
+        InstallWorldPromptHooks(nullptr);
+    }
+    // Runs the loop until no step has run for a while: the game waits for the person.
+    void RunUntilItWaits()
+    {
+        for (int i = 0, still = 0; i < 600 && still < 4; ++i) {
+            const int32_t before = fApp->fStepsRun;
+            os::RunLoopFor(50, FrameworkIdleFunc());
+            still = fApp->fStepsRun == before && gModalWindows.empty() ? still + 1 : 0;
+        }
+    }
+    static constexpr os::TargetId kBoxWatcher = 0x7FFF7712;
     std::unique_ptr<CGameApp> fApp;
+    std::vector<int16_t> fBoxesAtCount;
 };
 
 TEST_F(DeveloperCommandsTest, RunOffTurnsAsksHowManyAndTheTurnsRunFromTheWindow)
@@ -168,6 +222,112 @@ TEST_F(DeveloperCommandsTest, TurnsRunOffInAPersonsGameWithoutThePersonsAnswer)
     EXPECT_TRUE(waitsForThePerson()) << "phase " << gSimMgr->fRunningPhase;
     EXPECT_EQ(gAutoPlayTurns, 0);
     for (const int16_t count : boxesAtCount) EXPECT_EQ(count, 0) << "a box waited for the person in a run-off";
+}
+
+// The run-off's field takes the number typed as the dialog comes up, without a click into it: two turns
+// typed after Ctrl+Alt+Shift+T, and Return, run off two turns of a person's game, whose third turn then
+// waits for the person.
+TEST_F(DeveloperCommandsTest, TheRunOffFieldTakesTheNumberTypedAtOnce)
+{
+    constexpr int16_t kPerson = 2;
+    const int16_t turn = StartAtThePersonsMap("Typed at once", kPerson);
+    ASSERT_GE(turn, 0);
+    const uint32_t at = os::NowMs() + 5;
+    for (int k : {os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}) os::headless::QueueKeyDown(at, k);
+    os::headless::QueueKey(at + 5, 'T');
+    for (int k : {os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}) os::headless::QueueKeyUp(at + 10, k);
+    os::headless::QueueText(at + 60, "2");
+    os::headless::QueueKey(at + 80, os::VK_RETURN);
+    RunUntilItWaits();
+    StopWatchingBoxes();
+    EXPECT_EQ(gSimMgr->fTurn, turn + 2) << "the two turns typed ran off";
+    EXPECT_TRUE(gSimMgr->fRunningPhase == kPhTechnology || gSimMgr->fRunningPhase == kPhNewspaper)
+        << "the turn after waits for the person at its start (phase " << gSimMgr->fRunningPhase << ")";
+    EXPECT_EQ(gAutoPlayTurns, 0);
+}
+
+// Turns run off are seen as they pass: each turn's newspaper, map and trade round are drawn and shown in the
+// window while the run goes on (the window showed the dialog and the first turn's date to the end of the
+// run), and the maps of two turns differ.
+TEST_F(DeveloperCommandsTest, EachTurnRunOffIsShownAsItPasses)
+{
+    constexpr int16_t kPerson = 3;
+    constexpr int kTurns = 3;
+    const int16_t turn = StartAtThePersonsMap("Seen as they pass", kPerson);
+    ASSERT_GE(turn, 0);
+    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
+               [](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   view->SetNumber(kDevTurnsField, kTurns);
+                   window->Dismiss(MakeFourCC("okay"), true);
+               });
+    // One message at a time, each frame the window is shown noted with the turn and the screen then.
+    struct Shown {
+        int16_t fTurn;
+        int32_t fScreen;
+        bool fDialogUp;
+        std::vector<uint8_t> fFrame;
+    };
+    std::vector<Shown> shown;
+    int presents = os::headless::PresentCount();
+    for (int i = 0; i < 20000 && gSimMgr->fTurn < turn + kTurns; ++i) {
+        if (os::PumpOne(FrameworkIdleFunc()) == os::PumpResult::kQuit) break;
+        if (os::headless::PresentCount() == presents) continue;
+        presents = os::headless::PresentCount();
+        if (IsAutoPlayRunning())
+            shown.push_back({gSimMgr->fTurn, gViewMgr->fCurrentScreen, !gModalWindows.empty(),
+                             os::headless::PresentedFrame()});
+    }
+    RunUntilItWaits();
+    StopWatchingBoxes();
+    ASSERT_EQ(gSimMgr->fTurn, turn + kTurns);
+    // The turns between the first and the last, which nobody waits in, each showed their map.
+    std::vector<uint8_t> firstMap, secondMap;
+    for (const int16_t t : {int16_t(turn + 1), int16_t(turn + 2)}) {
+        SCOPED_TRACE("turn " + std::to_string(t));
+        const auto map = std::find_if(shown.begin(), shown.end(), [t](const Shown& s) {
+            return s.fTurn == t && s.fScreen == kScreenMainMap && !s.fDialogUp;
+        });
+        ASSERT_NE(map, shown.end()) << "the turn's map was shown as it passed";
+        (firstMap.empty() ? firstMap : secondMap) = map->fFrame;
+    }
+    EXPECT_NE(firstMap, secondMap) << "each turn's own map and date";
+    for (const Shown& s : shown)
+        EXPECT_TRUE(s.fScreen == kScreenMainMap || s.fScreen == kScreenNewspaper ||
+                    s.fScreen == kScreenTradeRound)
+            << "screen " << s.fScreen << " in turn " << s.fTurn;
+}
+
+// A key pressed while turns run off (here 2, which opens the industry screen from the map) ends the run and
+// does nothing else: the count of turns goes to 0 (none is left behind for a later turn's end to run on),
+// and the turn goes on to where it waits for the person.
+TEST_F(DeveloperCommandsTest, AKeyPressedWhileTurnsRunOffEndsTheRunAndOpensNothing)
+{
+    constexpr int16_t kPerson = 4;
+    constexpr int kTurns = 5;
+    const int16_t turn = StartAtThePersonsMap("Stopped by a key", kPerson);
+    ASSERT_GE(turn, 0);
+    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
+               [](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   view->SetNumber(kDevTurnsField, kTurns);
+                   window->Dismiss(MakeFourCC("okay"), true);
+               });
+    // The run goes on to the next turn's map, where the key is pressed.
+    for (int i = 0; i < 20000 && !(gSimMgr->fTurn == turn + 1 && gViewMgr->fCurrentScreen == kScreenMainMap);
+         ++i)
+        if (os::PumpOne(FrameworkIdleFunc()) == os::PumpResult::kQuit) break;
+    ASSERT_EQ(gSimMgr->fTurn, turn + 1);
+    ASSERT_GT(gAutoPlayTurns, 0) << "the run goes on";
+    // Due at once: the headless clock stands still while steps follow one another without a wait.
+    os::headless::QueueKey(os::NowMs(), '2');
+    RunUntilItWaits();
+    EXPECT_EQ(gAutoPlayTurns, 0) << "the key ended the run";
+    EXPECT_NE(gViewMgr->fCurrentScreen, kScreenCity) << "and opened nothing";
+    EXPECT_LE(gSimMgr->fTurn, turn + 2) << "the game waits for the person where the turn next asks";
+    for (const int16_t count : fBoxesAtCount) EXPECT_EQ(count, 0) << "a box waited for the person in the run";
+    StopWatchingBoxes();
+    EXPECT_FALSE(IsAutoPlayRunning());
 }
 
 TEST_F(DeveloperCommandsTest, CancelLeavesTheTurnsToRunAsTheyWere)
@@ -407,4 +567,27 @@ TEST_F(DeveloperCommandsTest, ACommandGivenWhileAQuestionIsOpenRunsOnceItIsAnswe
     os::RunLoopFor(100, FrameworkIdleFunc());
     EXPECT_EQ(gViewMgr->fCurrentScreen, kMapEditorTemplate);
     EXPECT_EQ(gMainFrame->fCommands, (std::vector<uint32_t>{kCmdDevMapEditor, kCmdDevMapEditor}));
+}
+
+// Turns run off from another screen than the map (here the industry screen, opened with 2) run as they do
+// from the map: the map came back and waited with the count kept, and the next end of turn ran it silently.
+TEST_F(DeveloperCommandsTest, TurnsRunOffFromTheIndustryScreenRun)
+{
+    constexpr int16_t kPerson = 5;
+    constexpr int kTurns = 2;
+    const int16_t turn = StartAtThePersonsMap("Run from the mills", kPerson);
+    ASSERT_GE(turn, 0);
+    os::headless::QueueKey(os::NowMs(), '2');
+    RunUntilItWaits();
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenCity);
+    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
+               [](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   view->SetNumber(kDevTurnsField, kTurns);
+                   window->Dismiss(MakeFourCC("okay"), true);
+               });
+    RunUntilItWaits();
+    StopWatchingBoxes();
+    EXPECT_EQ(gSimMgr->fTurn, turn + kTurns) << "the turns asked for ran off";
+    EXPECT_EQ(gAutoPlayTurns, 0) << "no count is left for a later end of turn";
 }

@@ -3,11 +3,12 @@
 // (the frame is pinned), clicks on overlapping buildings go to the building in front, a click on an empty
 // site and the answer of the construction dialog place or withdraw the construction order with its materials
 // and money, and the building windows reopen where they were.
+#include "DialogParts.h"
 #include "IndustryGame.h"
 #include "app/GameApp.h"
-#include "framework/UAmountBars.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
+#include "framework/UAmountBars.h"
 #include "framework/UAnimator.h"
 #include "framework/UPlacards.h"
 #include "framework/USmallViews.h"
@@ -16,9 +17,10 @@
 #include "framework/ViewTemplates.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
-#include "oslayer/WindowMessages.h"
 #include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
 #include "platform/CDib.h"
+#include "screens/domestic/DomesticText.h"
 #include "screens/domestic/UBuildingDialogs.h"
 #include "screens/domestic/UBuildingViews.h"
 #include "screens/domestic/UCityProductionView.h"
@@ -61,6 +63,16 @@ protected:
         os::SetMessageHandler(kDialogWatcher, [this](const os::Message& m) -> intptr_t {
             if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
             TWindow* dialog = gModalWindows.front();
+            // A walk over the dialog's parts ends with its key; a dialog the key left standing is noted and
+            // closed with Cancel.
+            if (fWalk) {
+                if (fDialogs.empty() || fDialogs.back() != dialog) fDialogs.push_back(dialog);
+                if (fWalk->Tick(dialog) && fWalk->fTicksSinceKey > 5) {
+                    fKeyLeftDialog = true;
+                    dialog->Dismiss(MakeFourCC("cncl"), true);
+                }
+                return 0;
+            }
             fDialogs.push_back(dialog);
             if (auto* view =
                     dynamic_cast<TBuildingConstructionView*>(dialog->FindSubView(MakeFourCC("DLOG"))))
@@ -82,6 +94,8 @@ protected:
     TGreatPower* fPower = nullptr;
     TCity* fCity = nullptr;
     FourCC fAnswer = MakeFourCC("okay");
+    dialogparts::Walk* fWalk = nullptr; // when set, the dialog is walked over and closed by its key
+    bool fKeyLeftDialog = false;
     std::vector<TWindow*> fDialogs;
     std::vector<bool> fOkayShown;
     std::vector<std::string> fCosts; // what each dialog showed below "Cost:"
@@ -237,6 +251,78 @@ TEST_F(IndustryScreenTest, AnsweringTheConstructionDialogPlacesOrWithdrawsTheOrd
     EXPECT_EQ(fCity->fStocks, stocksBefore);
     EXPECT_EQ(fPower->fTreasury, treasuryBefore);
     EXPECT_FALSE(view->IsBuildingShown(b));
+}
+
+// The construction dialog as a person meets it: OK, Cancel, the texts of what the building makes and the
+// cost each say in the screen's information bar what they do or mean (a mill that makes one of two things,
+// and a factory that makes one); Escape closes it as Cancel does and Return as OK does, as in every other
+// dialog of the game.
+TEST_F(IndustryScreenTest, TheConstructionDialogSaysWhatEachPartDoesAndAnswersEscapeAndReturn)
+{
+    ASSERT_TRUE(Start());
+    for (int c = 0; c < kNumCommodities; ++c) fCity->fStocks[size_t(c)] = 500;
+    fPower->fTreasury = 50000;
+    constexpr int16_t kTextileMill = 0, kClothingFactory = 1;
+    for (const int16_t b : {kTextileMill, kClothingFactory}) fCity->fCapacity[size_t(b)] = 0;
+    TCityProductionView* view = ShowIndustry(kLocalPower);
+    ASSERT_NE(view, nullptr);
+    const auto entry = [](int32_t n) { return ListEntry(10040, n); };
+    struct PartCase {
+        int16_t fBuilding;
+        FourCC fPart;
+        std::string fSaid;
+    };
+    const std::vector<PartCase> cases = {
+        {kTextileMill, MakeFourCC("okay"),
+         "Order the work: its cost is set aside now, and the work is done at the end of the turn."},
+        {kTextileMill, MakeFourCC("cncl"),
+         "Close without ordering; an order already placed here is taken back, and its cost returned."},
+        {kTextileMill, MakeFourCC("tex1"), entry(38)},
+        {kTextileMill, MakeFourCC("tex2"), entry(38)},
+        {kTextileMill, MakeFourCC("buck"), "What the work costs: set aside when you order it."},
+        {kClothingFactory, MakeFourCC("tex1"), "What this building makes, and what it needs."},
+        {kClothingFactory, MakeFourCC("tex2"), "How the building is paid for, and when it stands."},
+        {kClothingFactory, MakeFourCC("okay"), entry(36)},
+    };
+    EXPECT_EQ(cases[0].fSaid, entry(36)) << "the data set's own text";
+    for (const int16_t b : {kTextileMill, kClothingFactory}) {
+        SCOPED_TRACE(b == kTextileMill ? "the textile mill" : "the clothing factory");
+        const Point at = PointOf(*view, b);
+        ASSERT_GE(at.h, 0) << "the site answers clicks";
+        const int32_t slot = kSlotFirstExpansion + b;
+        ASSERT_EQ(Quantity(slot), 0);
+        std::vector<FourCC> parts;
+        std::vector<std::string> expected;
+        for (const PartCase& c : cases)
+            if (c.fBuilding == b) parts.push_back(c.fPart), expected.push_back(c.fSaid);
+        // The parts, then Escape: the dialog closes and nothing is ordered.
+        dialogparts::Walk escape(parts, os::VK_ESCAPE);
+        fWalk = &escape;
+        fKeyLeftDialog = false;
+        Click(view, at);
+        for (int i = 0; i < 100 && !gModalWindows.empty(); ++i) Run(20);
+        ASSERT_TRUE(gModalWindows.empty());
+        EXPECT_FALSE(fKeyLeftDialog) << "Escape closes the dialog";
+        EXPECT_EQ(Quantity(slot), 0) << "Escape orders nothing";
+        ASSERT_EQ(escape.fSaid.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const FourCC id = parts[i];
+            EXPECT_EQ(escape.fSaid[i], expected[i])
+                << std::string{char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+        }
+        // Return orders the work as OK does; Escape, opened again, takes the order back as Cancel does.
+        for (const auto& [key, ordered] : {std::pair{os::VK_RETURN, true}, std::pair{os::VK_ESCAPE, false}}) {
+            dialogparts::Walk press({}, key);
+            fWalk = &press;
+            fKeyLeftDialog = false;
+            Click(view, at);
+            for (int i = 0; i < 100 && !gModalWindows.empty(); ++i) Run(20);
+            ASSERT_TRUE(gModalWindows.empty());
+            EXPECT_FALSE(fKeyLeftDialog) << (ordered ? "Return" : "Escape") << " closes the dialog";
+            EXPECT_EQ(Quantity(slot), ordered ? fCity->GetBuildingWorkplaces(b) : 0);
+        }
+        fWalk = nullptr;
+    }
 }
 
 TEST_F(IndustryScreenTest, WhatTheNationCannotPayCannotBeOrdered)
@@ -580,7 +666,7 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
         uint64_t fPinned;
     };
     static constexpr Case kCases[] = {
-        {0, 0x47fb4df58447fc56ull},  {4, 0x77c01decc333af74ull},  {7, 0x91a71c400938d599ull},
+        {0, 0x47fb4df58447fc56ull},  {4, 0x77c01decc333af74ull},  {7, 0x1db91456d8ca21efull},
         {9, 0x05c3fb6e120a6b5dull},  {12, 0xdd6d22c4e8a3c4ccull}, {13, 0xf36e05fd25abb603ull},
         {14, 0x52d5a7e50d8ede7cull}, {15, 0x2cc857ea02ed017cull},
     };

@@ -3,6 +3,7 @@
 // the row's production order, which commits or returns its materials and money, and are refused at the
 // order's maximum and at 0; figures not covered are drawn in the warning colour; rows not yet unlocked have
 // no button; the shipyard lists a class's costs; the warehouse takes its oil layout once oil is in the world.
+#include "DialogParts.h"
 #include "IndustryGame.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
@@ -36,8 +37,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0xb0d1998eae5e0b9dull;
-constexpr uint64_t kUniversityFrameHash = 0x9f310dd4682b3cd4ull;
+constexpr uint64_t kShipyardFrameHash = 0x657813bd284ddd83ull;
+constexpr uint64_t kUniversityFrameHash = 0x59409c2c8b29c6ffull;
 
 FourCC IdOf(const std::string& id)
 {
@@ -73,6 +74,21 @@ protected:
     {
         auto* text = dynamic_cast<TStaticText*>(view->FindSubView(IdOf(id)));
         return text && text->fTextStyle.fColor == MakeTextStyle(0, 10, kWarningTextColor).fColor;
+    }
+    // The pixels of the frame in the pane's box, with everything waiting painted.
+    std::vector<uint8_t> FigurePixels(TView* view, const char* id)
+    {
+        Run(60);
+        os::ComposeAndPresent();
+        const std::vector<uint8_t>& frame = os::ComposedFrame();
+        TView* pane = view->FindSubView(IdOf(id));
+        std::vector<uint8_t> pixels;
+        if (!pane) return pixels;
+        const Rect r = dialogparts::FrameRectOf(pane);
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                pixels.push_back(frame[size_t(y) * os::kFrameWidth + size_t(x)]);
+        return pixels;
     }
     static std::string Text(TView* view, const char* id)
     {
@@ -262,6 +278,67 @@ TEST_F(OrderWindowsTest, UniversityRowsNotYetUnlockedHaveNoButton)
     fCity->fPopulation->fAvailable.fExpert = 0;
     university->UpdateBuilding();
     EXPECT_TRUE(Warned(university, "aexp"));
+}
+
+// The university's figures follow an order at once: a farmer ordered takes its paper and money, and the
+// window's available paper and treasury show what is left, as the warehouse and the Board of Trade do; a
+// farmer given back returns them. The figures are drawn so that a person reads them: the paper's 8 and the 6
+// left after a farmer's 2 differ in at least a third of the pixels either inks (in the book face at that
+// size the two differed in barely a quarter, and a person read the 6 as the 8 unchanged).
+TEST_F(OrderWindowsTest, TheUniversitysAvailablePaperAndMoneyFollowTheOrders)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* screen = ShowIndustry(kLocalPower);
+    ASSERT_NE(screen, nullptr);
+    gTechMgr->fCivilianKindAvail[kLocalPower][2] = 1;
+    fCity->fStocks[kPaper] = 8;
+    fPower->fTreasury = 100000;
+    fCity->fPopulation->fAvailable.fExpert = 5;
+    fCity->fPopulation->fFreeLabour = 40;
+    auto* university = OpenByClick<TUniversityView>(screen, kUniversity);
+    ASSERT_NE(university, nullptr);
+    EXPECT_EQ(Text(university, "apap"), "8");
+    const std::vector<uint8_t> eight = FigurePixels(university, "apap");
+    auto* farmer = dynamic_cast<TUnitOrder*>(fCity->GetOrder(kUniversityFirstOrder + 2));
+    ASSERT_NE(farmer, nullptr);
+    ASSERT_GT(farmer->fInput1Amount, 0);
+    struct Step {
+        const char* fButton;
+        int16_t fQuantity;
+    };
+    for (const Step& step : {Step{"plus", 1}, Step{"plus", 2}, Step{"minu", 1}, Step{"minu", 0}}) {
+        SCOPED_TRACE(std::string(step.fButton) + " to " + std::to_string(step.fQuantity));
+        Click(In(university, "clu2", step.fButton), Point{10, 10});
+        ASSERT_EQ(farmer->fQuantity, step.fQuantity);
+        const int32_t left = 8 - step.fQuantity * farmer->fInput1Amount;
+        ASSERT_EQ(fCity->fStocks[kPaper], left);
+        EXPECT_EQ(Text(university, "apap"), std::to_string(left)) << "the paper the window shows";
+        EXPECT_EQ(Text(university, "trea"), MoneyText(fPower->fTreasury)) << "the money it shows";
+        // What the window shows of the two figures is what it draws afresh: the new figures, drawn.
+        for (const char* id : {"apap", "trea"}) {
+            SCOPED_TRACE(id);
+            const std::vector<uint8_t> shown = FigurePixels(university, id);
+            university->GetWindow()->ForceRedraw();
+            EXPECT_EQ(FigurePixels(university, id), shown) << "the window showed an old figure";
+        }
+        if (step.fQuantity != 1) continue;
+        const std::vector<uint8_t> six = FigurePixels(university, "apap");
+        auto* paper = dynamic_cast<TStaticText*>(university->FindSubView(IdOf("apap")));
+        ASSERT_NE(paper, nullptr);
+        paper->SetText(std::string(), true);
+        const std::vector<uint8_t> blank = FigurePixels(university, "apap");
+        university->UpdateBuilding();
+        ASSERT_EQ(six.size(), eight.size());
+        ASSERT_EQ(blank.size(), eight.size());
+        int32_t differ = 0, inked = 0;
+        for (size_t i = 0; i < six.size(); ++i) {
+            differ += six[i] != eight[i];
+            inked += six[i] != blank[i] || eight[i] != blank[i];
+        }
+        ASSERT_GT(inked, 0);
+        EXPECT_GE(differ * 3, inked) << "6 and 8 differ in " << differ << " of the " << inked
+                                     << " pixels inked";
+    }
 }
 
 TEST_F(OrderWindowsTest, ShipyardListsAClassCostsAndOrdersShips)

@@ -2,15 +2,16 @@
 // random world from a typed seed text, picks a power on the preview, names the country and reaches the main
 // map; the scenario chooser pages through a folder of scenarios and starts the built-in one. The start menu,
 // the random-map set-up and the scenario chooser are pinned as headless frames.
+#include "DialogParts.h"
 #include "ScreenSession.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
+#include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
-#include "framework/USmallViews.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
@@ -18,11 +19,13 @@
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
+#include "platform/ResourceMgr.h"
+#include "platform/RunTimeRandom.h"
 #include "platform/WAssetMgr.h"
 #include "screens/shell/MapPreview.h"
+#include "screens/shell/NameClassQuestion.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/ScenarioChooser.h"
-#include "platform/RunTimeRandom.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -345,6 +349,81 @@ TEST_F(SetupScreensTest, EachButtonOverTheSetUpPicturesTellsWhatItDoes)
         if (screen.distinct)
             EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end()) << "each tells its own";
     }
+}
+
+// The dialogs the set-up poses, each part as the pointer rests on it: the seed dialog's field, its two
+// shapes of world and its OK, and the name-form question's list and OK say in the set-up's information bar
+// what they take or do. Each dialog is then closed by Return.
+TEST_F(SetupScreensTest, TheSeedDialogAndTheNameQuestionSayWhatEachPartDoes)
+{
+    ASSERT_TRUE(Start());
+    Click("rand");
+    ASSERT_TRUE(RunUntil(
+        [] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }));
+    Run(100);
+    const auto entry = [](int32_t list, int32_t n) {
+        std::string text;
+        gResourceMgr->GetIndString(text, list, n);
+        return text;
+    };
+    struct PartCase {
+        const char* fDialog;
+        FourCC fPart;
+        std::string fSaid;
+    };
+    const std::vector<PartCase> seedParts = {
+        {"seed dialog", MakeFourCC("plan"), "Type the seed text here: any words will do."},
+        {"seed dialog", MakeFourCC("one1"), "A flat world: the map ends at its east and west edges."},
+        {"seed dialog", MakeFourCC("two2"),
+         "A round world: sail off its east edge and you come back in the west."},
+        {"seed dialog", MakeFourCC("okay"), "Make the world of this seed text, in the shape chosen."},
+    };
+    const std::vector<PartCase> questionParts = {
+        {"name question", MakeFourCC("form"),
+         "The forms of the name: click the one that reads right in a sentence."},
+        {"name question", MakeFourCC("okay"), "Keep the chosen form of the name."},
+    };
+    // The texts are the data set's own.
+    EXPECT_EQ(seedParts[0].fSaid, entry(10072, 57));
+    EXPECT_EQ(questionParts[1].fSaid, entry(10039, 81));
+    static dialogparts::Walk* sWalk = nullptr;
+    static bool sStood = false; // the closing key left the dialog standing
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty() || !sWalk) return 0;
+        TWindow* dialog = gModalWindows.front();
+        if (sWalk->Tick(dialog) && sWalk->fTicksSinceKey > 5) {
+            sStood = true;
+            dialog->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    const auto walk = [](const std::vector<PartCase>& cases, const std::function<void()>& pose) {
+        std::vector<FourCC> parts;
+        for (const PartCase& c : cases) parts.push_back(c.fPart);
+        dialogparts::Walk steps(parts, os::VK_RETURN);
+        sWalk = &steps;
+        sStood = false;
+        pose();
+        sWalk = nullptr;
+        EXPECT_FALSE(sStood) << cases.front().fDialog << ": Return closes it";
+        ASSERT_EQ(steps.fSaid.size(), cases.size());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const FourCC id = cases[i].fPart;
+            EXPECT_EQ(steps.fSaid[i], cases[i].fSaid)
+                << cases[i].fDialog << ", "
+                << std::string{char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+        }
+    };
+    walk(seedParts, [this] {
+        Click("key ");
+        ASSERT_TRUE(RunUntil([] { return gModalWindows.empty(); }));
+    });
+    walk(questionParts, [] {
+        EXPECT_EQ(AskNameClassInDialog("Which form reads right?", {{1, "the Osterlund"}, {3, "Osterlund"}}),
+                  1);
+    });
+    os::SetMessageHandler(kDialogWatcher, {});
 }
 
 TEST_F(SetupScreensTest, CancelAndExitGoBackToTheStartMenuAndTheWorldIsKept)

@@ -419,6 +419,47 @@ TEST_F(ShellScreensTest, ThePreferencesStoreTheirBoxesAndSlidersAndReturnToTheSt
     EXPECT_EQ(stored, 49);
 }
 
+// Escape leaves the preferences as their OK does, keeping what was set (the screen has no cancel): from the
+// start menu back to it, and from the game menu back to the map. Two Escapes pressed before the next screen
+// comes (a key held down) leave it once: the turn goes back to its map and is not ended.
+TEST_F(ShellScreensTest, EscapeLeavesThePreferencesAsOkDoesFromTheStartMenuAndFromTheGame)
+{
+    ASSERT_TRUE(StartWithWatcher());
+    gSimMgr->fOptions[10] = 0;
+    Click("pref");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGamePreferencesPicture*>(Main()) != nullptr; }));
+    Run(100);
+    Click("optd");
+    ASSERT_TRUE(dynamic_cast<TCzechBox*>(Find("optd"))->IsChecked());
+    PressKeyInWindow(os::VK_ESCAPE);
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }))
+        << "Escape goes back to the start menu";
+    EXPECT_EQ(gSimMgr->fOptions[10], 1) << "what was set is kept, as OK keeps it";
+
+    gSimMgr->fOptions[10] = 0; // the game without the screens' briefings
+    Click("rand");
+    ASSERT_TRUE(RunUntil(
+        [] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }));
+    Run(100);
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    const int16_t turn = gSimMgr->GetTurn();
+    gModalSteps = {Press("pref")};
+    gViewMgr->ShowGameMenu();
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGamePreferencesPicture*>(Main()) != nullptr; }));
+    Run(100);
+    // Escape as the window's keyboard gives it, twice before the loop runs on (a key held down).
+    for (int press = 0; press < 2; ++press) {
+        KeyEventRec key;
+        key.fCode = os::VK_ESCAPE;
+        gDisplayMgr->GetMainView()->DoKeyEvent(key);
+    }
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenMainMap; })) << "back to the game";
+    Run(300);
+    EXPECT_TRUE(AtMap()) << "the map waits for orders";
+    EXPECT_EQ(gSimMgr->GetTurn(), turn) << "the turn was not ended";
+}
+
 TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
 {
     std::vector<uint8_t> bytes;

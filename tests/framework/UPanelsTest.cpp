@@ -6,6 +6,7 @@
 #include "WidgetFixture.h"
 
 #include <map>
+#include <set>
 
 #include "oslayer/GfxTextObserver.h"
 
@@ -18,7 +19,9 @@
 #include "framework/UIconBar.h"
 #include "framework/UPanelHooks.h"
 #include "framework/UPlacards.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
+#include "framework/UUtilities.h"
 #include "platform/TObject.h"
 
 namespace {
@@ -95,6 +98,21 @@ protected:
                 {1000105, "Iron"},
                 {1001104, "coal"},
                 {1001105, "iron"},
+                {1001107, "oil"},
+                {1001122, "gems"},
+                {1001123, "gold"},
+                {1002915, "Depot [1]"},
+                {1002916, "Port [1]"},
+                {1002917, "Fort [1]"},
+                {1002918, "Swamps [1]"},
+                {1002919, "Sheep hills [1]"},
+                {1002920, "Hills [1]"},
+                {1002921, "Mountains [1]"},
+                {1002922, "Dig [1]"},
+                {1002923, "Pump [1]"},
+                {1000207, "Forestry"},
+                {1000213, "Logging"},
+                {1000224, "Dynamite"},
                 {1002202, "Light Infantry"},
                 {1002204, "Elite Infantry"},
                 {1004581, "Battle of [1]"},
@@ -828,6 +846,63 @@ TEST_F(PanelsTest, AProspectorShowsFiveRowsOnlyWithTheTechnologyThatOpensThem)
     description->fAreasRecorded = false;
     Repaint();
     EXPECT_EQ(recorded(), 5);
+}
+
+// The places of the civilian panel the pointer rests on say what they are in the information bar: the
+// engineer's three works with their prices; the lands its rails cross only with a technology, each with
+// the technology's name, for those the power does not yet own; the prospector's minerals, with who works
+// each (oil's rows only once the power owns the technology that opens them). Off them the bar is empty.
+TEST_F(PanelsTest, TheEngineersWorksTheLandsStillToLearnAndTheProspectorsMineralsSayWhatTheyAre)
+{
+    auto* bar = new TInfoBarText();
+    bar->Init(fRoot, Point{0, 440}, Point{500, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+    gInfoBar = bar;
+    std::set<int32_t> owned;
+    Hooks().fTileOwner = [](int32_t) { return 2; };
+    Hooks().fOwnsTechnology = [&owned](int32_t, int32_t tech) { return owned.count(tech) > 0; };
+    auto* description = Place<TCivDescription>(fPanel, "back", Rect{520, 0, 640, 480});
+    constexpr int32_t kProspector = 1, kEngineer = 4;
+    struct SpotCase {
+        const char* fName;
+        int32_t fKind;
+        std::set<int32_t> fOwned;
+        Point fAt; // in the panel
+        std::string fSaid;
+    };
+    const SpotCase kCases[] = {
+        {"the depot's line", kEngineer, {}, {60, 114}, "Depot 2000"},
+        {"the port's price", kEngineer, {}, {110, 138}, "Port 3000"},
+        {"the fort's icon", kEngineer, {}, {20, 162}, "Fort 5000"},
+        {"the first land to learn", kEngineer, {}, {20, 226}, "Swamps Forestry"},
+        {"the second", kEngineer, {}, {48, 226}, "Sheep hills Logging"},
+        {"the third", kEngineer, {}, {76, 226}, "Hills Logging"},
+        {"the fourth", kEngineer, {}, {104, 226}, "Mountains Dynamite"},
+        {"swamps learnt: the sheep hills first", kEngineer, {6}, {20, 226}, "Sheep hills Logging"},
+        {"swamps learnt: no fourth", kEngineer, {6}, {104, 226}, ""},
+        {"all learnt", kEngineer, {6, 12, 23}, {20, 226}, ""},
+        {"below the works", kEngineer, {}, {60, 190}, ""},
+        {"coal in the hills", kProspector, {}, {50, 112}, "Dig coal"},
+        {"iron in the hills", kProspector, {}, {80, 112}, "Dig iron"},
+        {"gold in the mountains", kProspector, {}, {50, 168}, "Dig gold"},
+        {"gems in the mountains", kProspector, {}, {82, 168}, "Dig gems"},
+        {"no oil before its technology", kProspector, {}, {50, 192}, ""},
+        {"oil in the desert", kProspector, {19}, {50, 192}, "Pump oil"},
+        {"oil in the last row", kProspector, {19}, {50, 248}, "Pump oil"},
+    };
+    for (const SpotCase& c : kCases) {
+        SCOPED_TRACE(c.fName);
+        owned = c.fOwned;
+        description->SetUnit(nullptr);
+        const CivilianFacts unit{reinterpret_cast<void*>(1), c.fKind, 100, 0, 0, 2};
+        description->SetUnit(&unit);
+        Repaint();
+        Move(0, 0);
+        bar->ShowText("(before)");
+        Move(520 + c.fAt.h, c.fAt.v);
+        EXPECT_EQ(bar->GetText(), c.fSaid);
+    }
+    gInfoBar = nullptr;
+    bar->Free();
 }
 
 TEST_F(PanelsTest, TheCivilianReportSaysWhereTheUnitIsWhatItDoesAndForHowLong)

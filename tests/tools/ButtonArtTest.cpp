@@ -4,6 +4,7 @@
 // orders name), and the volume sliders' empty and filled pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -217,6 +218,94 @@ TEST(ButtonArtTest, TheWordsOnTheScreensButtonsStandLegiblyTall)
         }
     }
     EXPECT_GT(checked, 10);
+}
+
+// The land battle's help button carries the question mark of every other screen's help button, released and
+// pressed: its ink is a hook open to the left and a dot below it, two pieces with no ring that closes round
+// the face (the button showed a ring with a dot under it).
+TEST(ButtonArtTest, TheBattleHelpButtonShowsTheQuestionMarkOfTheOtherScreens)
+{
+    FixtureBook fixture;
+    for (const char* recipe : {"battlebutton help", "battlebutton help down"}) {
+        SCOPED_TRACE(recipe);
+        std::string error;
+        const auto img = fixture.fBook.Make(recipe, 35, 44, &error);
+        if (!img && error.find("book face") != std::string::npos) GTEST_SKIP() << error;
+        ASSERT_TRUE(img) << error;
+        // The ink inside the bevel.
+        constexpr int kInset = 3;
+        const int w = img->fWidth - 2 * kInset, h = img->fHeight - 2 * kInset;
+        // The face is the commonest brightness inside; a pixel a quarter darker than it is ink (the mark's
+        // thin strokes are set soft, at part of the ink's cover).
+        std::map<int, int> brightness;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const tools::Rgba p = img->At(x + kInset, y + kInset);
+                ++brightness[p.r + p.g + p.b];
+            }
+        const int face =
+            std::max_element(brightness.begin(), brightness.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        std::vector<uint8_t> ink(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const tools::Rgba p = img->At(x + kInset, y + kInset);
+                ink[size_t(y) * size_t(w) + size_t(x)] = (p.r + p.g + p.b) * 4 < face * 3;
+            }
+        // Pieces of ink (their pixels joined at edges and corners), and of the face round them (at edges
+        // only); the face reached from the bevel is all the face there is when no ink closes round any of it.
+        std::vector<int> label(ink.size(), -1);
+        const auto flood = [&](int sx, int sy, int id) {
+            const uint8_t kind = ink[size_t(sy) * size_t(w) + size_t(sx)];
+            std::vector<std::pair<int, int>> stack{{sx, sy}};
+            label[size_t(sy) * size_t(w) + size_t(sx)] = id;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                for (const auto& [dx, dy] :
+                     {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+                    if (!kind && dx != 0 && dy != 0) continue;
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t at = size_t(ny) * size_t(w) + size_t(nx);
+                    if (label[at] != -1 || ink[at] != kind) continue;
+                    label[at] = id;
+                    stack.push_back({nx, ny});
+                }
+            }
+        };
+        int pieces = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (ink[size_t(y) * size_t(w) + size_t(x)] && label[size_t(y) * size_t(w) + size_t(x)] == -1)
+                    flood(x, y, pieces++);
+        for (int x = 0; x < w; ++x)
+            for (const int y : {0, h - 1})
+                if (!ink[size_t(y) * size_t(w) + size_t(x)] && label[size_t(y) * size_t(w) + size_t(x)] == -1)
+                    flood(x, y, 1000);
+        int enclosed = 0;
+        std::vector<int> top(size_t(std::max(pieces, 1)), h), bottom(size_t(std::max(pieces, 1)), -1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int id = label[size_t(y) * size_t(w) + size_t(x)];
+                if (id == -1) ++enclosed;
+                if (id >= 0 && id < pieces)
+                    top[size_t(id)] = std::min(top[size_t(id)], y), bottom[size_t(id)] = y;
+            }
+        std::string drawn; // the ink as a person would sketch it, for a failure's message
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) drawn += ink[size_t(y) * size_t(w) + size_t(x)] ? '#' : '.';
+            drawn += '\n';
+        }
+        EXPECT_EQ(pieces, 2) << "a hook and a dot:\n" << drawn;
+        EXPECT_EQ(enclosed, 0) << "no ring closes round the face:\n" << drawn;
+        if (pieces == 2) {
+            const size_t hook = bottom[0] - top[0] > bottom[1] - top[1] ? 0 : 1;
+            EXPECT_GT(top[1 - hook], bottom[hook]) << "the dot stands below the hook";
+            EXPECT_GT(bottom[hook] - top[hook], 3 * (bottom[1 - hook] - top[1 - hook])) << "the hook is tall";
+        }
+    }
 }
 
 TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrdersShowASign)

@@ -17,6 +17,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCommodity.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/map/UMap.h"
 
 namespace {
 
@@ -67,6 +68,37 @@ TEST(RuleTexts, EachSubsidyHelpGivesThePricesTheRuleMakes)
 }
 
 // The names in running text (list 10011) stand for the same commodities as the labels (list 10001).
+// The terrain window's facts name each kind of land by the terrain class the map maker gives it (entry
+// class + 1 of list 10069, its explanation the same entry of list 10070), and so do the civilian panel's
+// counts: the swamps (terrain 4, class 10) were named "Desert", dry land that gives little, and the deserts
+// (class 11) "Swamp".
+TEST(RuleTexts, EachKindOfLandIsNamedAsTheMapMakerMakesIt)
+{
+    const std::map<uint32_t, std::string> names = ReadList(10069);
+    const std::map<uint32_t, std::string> explanations = ReadList(10070);
+    struct LandCase {
+        uint8_t fTerrain;
+        int fRow;
+        const char* fName;
+        const char* fExplained; // a word of its explanation
+    };
+    const LandCase kCases[] = {
+        {2, 30, "Hills", "coal"},   {3, 30, "Mountains", "gold"}, {4, 30, "Swamp", "Wet"},
+        {6, 30, "Desert", "Dry"},   {6, 5, "Tundra", "Cold"},     {1, 30, "Forest", "timber"},
+    };
+    for (const LandCase& c : kCases) {
+        TileRec tile;
+        tile.fTerrain = c.fTerrain;
+        const int terrainClass = ComputeTerrainClass(tile, c.fRow);
+        SCOPED_TRACE(c.fName);
+        ASSERT_GE(terrainClass, 0);
+        const uint32_t entry = uint32_t(terrainClass + 1);
+        ASSERT_TRUE(names.contains(entry) && explanations.contains(entry));
+        EXPECT_EQ(names.at(entry), c.fName);
+        EXPECT_NE(explanations.at(entry).find(c.fExplained), std::string::npos) << explanations.at(entry);
+    }
+}
+
 TEST(RuleTexts, EveryCommodityHasItsNameForRunningText)
 {
     const std::map<uint32_t, std::string> labels = ReadList(10001);

@@ -348,7 +348,9 @@ void TSimMgr::StepMap()
     const int16_t local = fCurrentPower;
     fPhase = kPhWaitingToEndTurn;
     ShowScreen(kScreenMainMap, local);
-    if (!single && !IsCountryActive(fCurrentPower)) PostStep();
+    // Back on the map from another screen: turns run off from there go on as they do from the map itself
+    // (the map waited, and the next end of turn ran the count without a word).
+    if ((!single && !IsCountryActive(fCurrentPower)) || PersonAwayRunningOff(*this)) PostStep();
 }
 
 void TSimMgr::StepWaitingToEndTurn()

@@ -155,10 +155,12 @@ TEST(IndustryTemplatesTest, EachWindowBuildsItsPaneTree)
         EXPECT_EQ(IdText(window->fIdentifier), "WIND");
         EXPECT_EQ(window->fLocation, (Point{e.fWindow.left, e.fWindow.top}));
         EXPECT_EQ(window->fSize, (Point{e.fWindow.right, e.fWindow.bottom}));
-        // Return, Enter and Escape press none of the buttons; the dialogs are modal, the windows not.
-        EXPECT_EQ(window->fDialogBehavior.fDefaultButton, kNoIdentifier);
-        EXPECT_EQ(window->fDialogBehavior.fCancelButton, kNoIdentifier);
-        EXPECT_EQ(window->IsModal(), e.fNumber >= 9220);
+        // The dialogs are modal, and Return and Escape press their OK and Cancel as in every other dialog;
+        // the windows are not, and the keys press none of their buttons.
+        const bool dialog = e.fNumber >= 9220;
+        EXPECT_EQ(window->fDialogBehavior.fDefaultButton, dialog ? MakeFourCC("okay") : kNoIdentifier);
+        EXPECT_EQ(window->fDialogBehavior.fCancelButton, dialog ? MakeFourCC("cncl") : kNoIdentifier);
+        EXPECT_EQ(window->IsModal(), dialog);
         ASSERT_EQ(window->fSubViews.size(), 1u);
         auto* content = dynamic_cast<TPicture*>(window->fSubViews[0]);
         ASSERT_NE(content, nullptr);
