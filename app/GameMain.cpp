@@ -593,6 +593,36 @@ std::string SavedGamePathOf(const std::string& asGiven, const std::string& fromW
 
 namespace {
 
+// The managers a saved game is read with outside a window (its map maker, armies, computer players and
+// fleets), in the game folder given, for as long as the reader lives; then the game read is freed, the
+// managers are taken down and the folder before is the game folder again.
+class SavedGameReader {
+public:
+    explicit SavedGameReader(const std::string& gameDir) : fPreviousFolder(os::GameFolder())
+    {
+        if (!gameDir.empty()) os::SetGameFolder(gameDir);
+        InstallGameMapMaker(true);
+        InstallArmyManager();
+        InstallComputerPlayers();
+        InstallNavy();
+    }
+    ~SavedGameReader()
+    {
+        FreeRunningGame();
+        RemoveNavy();
+        RemoveArmyManager();
+        InstallComputerPlayers(false);
+        InstallGameMapMaker(false);
+        os::SetGameFolder(fPreviousFolder);
+    }
+    SavedGameReader(const SavedGameReader&) = delete;
+    SavedGameReader& operator=(const SavedGameReader&) = delete;
+    const std::string& PreviousFolder() const { return fPreviousFolder; }
+
+private:
+    std::string fPreviousFolder;
+};
+
 // Why the saved game at `path` was not opened for the dump, in the words our options' refusals use.
 std::string SavedGameNotOpenedReport(const std::string& path, LoadResult result)
 {
@@ -627,28 +657,20 @@ std::string SavedGameNotOpenedReport(const std::string& path, LoadResult result)
 int RunWriteStartScript(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
-    const std::string previousFolder = os::GameFolder();
-    if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
-    const std::string savePath = SavedGamePathOf(options.fDumpScriptName, options.fDumpScriptOf);
-    InstallGameMapMaker(true);
-    InstallArmyManager();
-    InstallComputerPlayers();
-    InstallNavy();
     int code = 0;
     std::string error;
-    if (const LoadResult result = LoadGameFromFile(savePath); result != LoadResult::kLoaded || !gMapMgr) {
-        error = SavedGameNotOpenedReport(savePath, result);
-        code = 1;
-    } else {
-        os::SetGameFolder(previousFolder);
-        if (!WriteStartScript(*gMapMgr, "script", &error)) code = 1;
+    {
+        const SavedGameReader reader(options.fGameDir);
+        const std::string savePath = SavedGamePathOf(options.fDumpScriptName, options.fDumpScriptOf);
+        if (const LoadResult result = LoadGameFromFile(savePath); result != LoadResult::kLoaded || !gMapMgr) {
+            error = SavedGameNotOpenedReport(savePath, result);
+            code = 1;
+        } else {
+            // The script goes to the working folder, not the game folder the game was read from.
+            os::SetGameFolder(reader.PreviousFolder());
+            if (!WriteStartScript(*gMapMgr, "script", &error)) code = 1;
+        }
     }
-    FreeRunningGame();
-    RemoveNavy();
-    RemoveArmyManager();
-    InstallComputerPlayers(false);
-    InstallGameMapMaker(false);
-    os::SetGameFolder(previousFolder);
     if (code != 0) {
         std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
         return code;
@@ -660,28 +682,19 @@ int RunWriteStartScript(const StartOptions& given)
 int RunCompareSaves(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
-    const std::string previousFolder = os::GameFolder();
-    if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
-    InstallGameMapMaker(true);
-    InstallArmyManager();
-    InstallComputerPlayers();
-    InstallNavy();
     std::vector<std::vector<SavedWorldPart>> worlds;
     std::string unread;
-    for (const std::string& path : options.fCompareSaves) {
-        if (LoadGameFromFile(path) != LoadResult::kLoaded || !gMapMgr) {
-            unread = path;
-            break;
+    {
+        const SavedGameReader reader(options.fGameDir);
+        for (const std::string& path : options.fCompareSaves) {
+            if (LoadGameFromFile(path) != LoadResult::kLoaded || !gMapMgr) {
+                unread = path;
+                break;
+            }
+            worlds.push_back(SharedWorldPartsOfLoadedGame());
+            FreeRunningGame();
         }
-        worlds.push_back(SharedWorldPartsOfLoadedGame());
-        FreeRunningGame();
     }
-    FreeRunningGame();
-    RemoveNavy();
-    RemoveArmyManager();
-    InstallComputerPlayers(false);
-    InstallGameMapMaker(false);
-    os::SetGameFolder(previousFolder);
     if (!unread.empty()) {
         std::fprintf(stderr, "talvorensia: \"%s\" is not a saved game that can be opened\n", unread.c_str());
         return 2;
