@@ -82,6 +82,16 @@ protected:
         os::SetMessageHandler(0x7FFF7710, {});
         EXPECT_TRUE(answered) << "no dialog came up";
     }
+    // Asks for `turns` turns run off through the developer command's dialog, answered with OK.
+    void RunOff(int turns)
+    {
+        WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
+                   [turns](TWindow* window, TDeveloperDialogView* view) {
+                       ASSERT_NE(view, nullptr);
+                       view->SetNumber(kDevTurnsField, turns);
+                       window->Dismiss(MakeFourCC("okay"), true);
+                   });
+    }
     // A person's game (the power given) on the map of its first turn, the boxes of the windowed program put
     // to the person closed as the person would (each noted with the count of turns to run at the time); the
     // run-off's own dialog is left to the test. The turn it waits in.
@@ -203,12 +213,7 @@ TEST_F(DeveloperCommandsTest, TurnsRunOffInAPersonsGameWithoutThePersonsAnswer)
     boxesAtCount.clear();
 
     // The run-off's dialog, the count given and OK pressed; from here on the person does nothing.
-    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
-               [](TWindow* window, TDeveloperDialogView* view) {
-                   ASSERT_NE(view, nullptr);
-                   view->SetNumber(kDevTurnsField, kTurns);
-                   window->Dismiss(MakeFourCC("okay"), true);
-               });
+    RunOff(kTurns);
     const auto waitsForThePerson = [&] {
         return gSimMgr->fTurn == turn + kTurns &&
                (gSimMgr->fRunningPhase == kPhTechnology || gSimMgr->fRunningPhase == kPhNewspaper);
@@ -255,12 +260,7 @@ TEST_F(DeveloperCommandsTest, EachTurnRunOffIsShownAsItPasses)
     constexpr int kTurns = 3;
     const int16_t turn = StartAtThePersonsMap("Seen as they pass", kPerson);
     ASSERT_GE(turn, 0);
-    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
-               [](TWindow* window, TDeveloperDialogView* view) {
-                   ASSERT_NE(view, nullptr);
-                   view->SetNumber(kDevTurnsField, kTurns);
-                   window->Dismiss(MakeFourCC("okay"), true);
-               });
+    RunOff(kTurns);
     // One message at a time, each frame the window is shown noted with the turn and the screen then.
     struct Shown {
         int16_t fTurn;
@@ -307,12 +307,7 @@ TEST_F(DeveloperCommandsTest, AKeyPressedWhileTurnsRunOffEndsTheRunAndOpensNothi
     constexpr int kTurns = 5;
     const int16_t turn = StartAtThePersonsMap("Stopped by a key", kPerson);
     ASSERT_GE(turn, 0);
-    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
-               [](TWindow* window, TDeveloperDialogView* view) {
-                   ASSERT_NE(view, nullptr);
-                   view->SetNumber(kDevTurnsField, kTurns);
-                   window->Dismiss(MakeFourCC("okay"), true);
-               });
+    RunOff(kTurns);
     // The run goes on to the next turn's map, where the key is pressed.
     for (int i = 0; i < 20000 && !(gSimMgr->fTurn == turn + 1 && gViewMgr->fCurrentScreen == kScreenMainMap);
          ++i)
@@ -362,12 +357,7 @@ TEST_F(DeveloperCommandsTest, APowerHandedToTheComputerPlaysOnWhenTurnsAreRunOff
     TCity* city = person->fCity;
     const int32_t treasury = person->fTreasury;
     ASSERT_NE(HandPowerToComputer(3), nullptr);
-    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
-               [](TWindow* window, TDeveloperDialogView* view) {
-                   ASSERT_NE(view, nullptr);
-                   view->SetNumber(kDevTurnsField, 2);
-                   window->Dismiss(MakeFourCC("okay"), true);
-               });
+    RunOff(2);
     auto* computer = dynamic_cast<TAutoGreatPower*>(gGreatPowers[3]);
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(computer->fHuman, 0);
@@ -580,12 +570,7 @@ TEST_F(DeveloperCommandsTest, TurnsRunOffFromTheIndustryScreenRun)
     os::headless::QueueKey(os::NowMs(), '2');
     RunUntilItWaits();
     ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenCity);
-    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
-               [](TWindow* window, TDeveloperDialogView* view) {
-                   ASSERT_NE(view, nullptr);
-                   view->SetNumber(kDevTurnsField, kTurns);
-                   window->Dismiss(MakeFourCC("okay"), true);
-               });
+    RunOff(kTurns);
     RunUntilItWaits();
     StopWatchingBoxes();
     EXPECT_EQ(gSimMgr->fTurn, turn + kTurns) << "the turns asked for ran off";
