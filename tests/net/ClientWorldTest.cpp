@@ -52,6 +52,17 @@ NetMessage RandomWorldInfo(const char* seed)
     return m;
 }
 
+// The joined game freed and the machine's network state as before it joined.
+void EndJoinedGame()
+{
+    FreeRunningGame();
+    gMultiplayerMgr->Free();
+    gMultiplayerMgr = nullptr;
+    gDirectPlay.fOwnPlayerId = 0;
+    gDirectPlay.fHostPlayerId = 0;
+    gNetLoopback.clear();
+}
+
 TEST(ClientWorldTest, ARandomWorldFromTheGameInformationComesWithFreshManagersAndItsFirstNewspaper)
 {
     struct Row {
@@ -106,12 +117,7 @@ TEST(ClientWorldTest, ARandomWorldFromTheGameInformationComesWithFreshManagersAn
         // Slot = 3 x column + row: the world's two stories lead the first two columns, fillers fill the rest.
         EXPECT_EQ(keys, (std::vector<int32_t>{-1001, 1, 1, -1002, 1, 1, 1, 1, 1}));
 
-        FreeRunningGame();
-        gMultiplayerMgr->Free();
-        gMultiplayerMgr = nullptr;
-        gDirectPlay.fOwnPlayerId = 0;
-        gDirectPlay.fHostPlayerId = 0;
-        gNetLoopback.clear();
+        EndJoinedGame();
     }
     gTurnEngineHooks.fMakeRandomMap = nullptr;
 }
@@ -171,12 +177,7 @@ TEST(ClientWorldTest, TheCountryTableGivesThePowersPlayedElsewhereTheirCapitalTo
         }
     }
 
-    FreeRunningGame();
-    gMultiplayerMgr->Free();
-    gMultiplayerMgr = nullptr;
-    gDirectPlay.fOwnPlayerId = 0;
-    gDirectPlay.fHostPlayerId = 0;
-    gNetLoopback.clear();
+    EndJoinedGame();
     gTurnEngineHooks.fMakeRandomMap = nullptr;
 }
 
