@@ -36,7 +36,7 @@ public:
     // Where the pointer is while it has left the window, in frame pixels with the frame's scale carried on
     // past its edges (so it may lie outside 0..639, 0..479); nothing while it is over the window, where its
     // moves say where it is, or when the back end cannot tell.
-    virtual std::optional<IntPoint> PointerBeyondWindow() const { return std::nullopt; }
+    virtual std::optional<IntPoint> PointerBeyondWindow() const = 0;
     // The window's title and whether it fills the screen (the frame scaled with its aspect kept either way).
     virtual void SetTitle(std::string_view title) { (void)title; }
     virtual void SetFullScreen(bool on) { (void)on; }

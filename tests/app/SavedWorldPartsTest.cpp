@@ -3,6 +3,7 @@
 // the world named by its part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/savedgame/NetworkGameRecord.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/PlaceNames.h"
 #include "world/turn/AutoPlay.h"
@@ -156,6 +158,40 @@ TEST(SavedWorldComparisonTest, NamesEachPartThatDiffersWithItsFirstByte)
         for (const SavedWorldDifference& d : CompareSavedWorldParts(a, c.b)) found.emplace_back(d.fPart, d.fFirstByte);
         EXPECT_EQ(found, c.differences);
     }
+}
+
+
+// A network game's record: each machine's own player name and seat secrets are set aside; the seats' players
+// and the game's name are the world's, and a seat held by another player is found in the record's part.
+TEST_F(SavedWorldPartsTest, TheNetworkRecordIsComparedWithoutTheMachinesOwnNameAndSecrets)
+{
+    NetworkGameRecord hosts;
+    hosts.fPlayerIds = {100, 201, 202, 0, 0, 0, 0};
+    hosts.fSlotNames[1] = "Ida";
+    hosts.fPlayerName = "Host";
+    hosts.fGameName = "Evening";
+    hosts.fGameId = 77;
+    hosts.fSeatSecrets = {11, 12, 13, 0, 0, 0, 0};
+    const auto partsWith = [this](const NetworkGameRecord& record) {
+        EXPECT_EQ(LoadGameFromBytes(fSaved), LoadResult::kLoaded);
+        gSimMgr->fNetworkRecord = record;
+        std::vector<SavedWorldPart> parts = SharedWorldPartsOfLoadedGame();
+        FreeRunningGame();
+        return parts;
+    };
+    const std::vector<SavedWorldPart> reference = partsWith(hosts);
+    ASSERT_TRUE(std::ranges::any_of(reference, [](const SavedWorldPart& p) { return p.fName == "network game"; }));
+
+    NetworkGameRecord joining = hosts;
+    joining.fPlayerName = "Ida";
+    joining.fSeatSecrets = {0, 12, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(CompareSavedWorldParts(reference, partsWith(joining)).empty());
+
+    NetworkGameRecord otherSeat = hosts;
+    otherSeat.fPlayerIds[2] = 203;
+    const std::vector<SavedWorldDifference> differences = CompareSavedWorldParts(reference, partsWith(otherSeat));
+    ASSERT_EQ(differences.size(), 1u);
+    EXPECT_EQ(differences.front().fPart, "network game");
 }
 
 } // namespace
