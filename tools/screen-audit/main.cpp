@@ -446,7 +446,11 @@ public:
     // turn's start: audited while the turns are played, each turn's page being new.
     void GazetteOfTheTurn()
     {
+        // An adviser's box the screen poses (a technology to buy, at turns 5, 10 ...) waits for the person: it
+        // is closed here, and audited with the other notices.
+        ArmModalGuard();
         gViewMgr->ShowScreen(kScreenNewspaper, fOptions.fPower);
+        DisarmModalGuard();
         if (gViewMgr->fCurrentScreen != kScreenNewspaper) return;
         TWindow* window = dynamic_cast<TWindow*>(gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr);
         fAudit.SetOnlyWindow(window); // without the briefing the help manager may open
