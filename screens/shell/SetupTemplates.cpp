@@ -219,9 +219,10 @@ ViewTemplate PlaceCityDialog()
     return ViewTemplate{
         953,
         {
+            // Return presses OK and Escape Cancel, as in every other dialog of the game.
             Pane(0, "TWindow", "wind", "WIND", 160, 138, 328, 175, true, true)
                 .Window(8, 2, 0, 1, 1, 0, 0, 1)
-                .Dialog(true, true),
+                .Dialog(true, true, MakeFourCC("okay"), MakeFourCC("cncl")),
             Pane(1, "TPlaceCityDialog", "pict", "DLOG", 0, 0, 328, 175, true, false).Event(10).Picture(9420),
             Pane(2, "TStaticText", "stat", "titl", 46, 17, 238, 26, true, false).Event(13).Text("", 3, 1, 14, 1),
             Pane(2, "TUpDownPictureButton", "pict", "okay", 255, 142, 61, 24, true, true).Event(34).Picture(9410),

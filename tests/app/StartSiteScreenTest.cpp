@@ -15,6 +15,7 @@
 #include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/MainFrm.h"
@@ -61,6 +62,14 @@ protected:
         os::SetMessageHandler(kDialogWatcher, [this](const os::Message& m) -> intptr_t {
             if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
             TWindow* window = gModalWindows.front();
+            if (fAnswerKey != 0 && window == fKeyed) {
+                // The key did not close it: closed here, so the test goes on and says so.
+                if (++fKeyedTicks > 25) {
+                    fKeyIgnored = true;
+                    window->Dismiss(MakeFourCC("cncl"), true);
+                }
+                return 0;
+            }
             os::ComposeAndPresent();
             fDialogFrames.push_back(os::ComposedFrame());
             TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
@@ -68,6 +77,12 @@ protected:
             fDialogButtons.push_back(dialog && dialog->FindSubView(fAnswer));
             auto* food = dialog ? dynamic_cast<TStaticText*>(dialog->FindSubView(MakeFourCC("sust"))) : nullptr;
             fDialogFoodLines.push_back(food ? food->GetText() : "");
+            if (fAnswerKey != 0) {
+                fKeyed = window;
+                fKeyedTicks = 0;
+                os::headless::QueueKey(os::NowMs() + 1, fAnswerKey);
+                return 0;
+            }
             window->Dismiss(fAnswer, true);
             return 0;
         });
@@ -135,6 +150,10 @@ protected:
     }
 
     FourCC fAnswer = MakeFourCC("okay");
+    int fAnswerKey = 0;         // a key that answers the dialogs instead of `fAnswer`, pressed once each
+    TWindow* fKeyed = nullptr;  // the dialog the key went to
+    int fKeyedTicks = 0;
+    bool fKeyIgnored = false;   // a dialog the key left open
     std::vector<std::vector<uint8_t>> fDialogFrames;
     std::vector<std::string> fDialogFoodLines; // the place-city dialog's line of the food the site feeds
     std::vector<std::string> fDialogs; // the classes of the dialogs' views
@@ -240,6 +259,35 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
         bmpfile::Write(image, std::string(keep) + "/engineer.bmp");
     }
     frametest::ExpectFramePinned(fDialogFrames[0], kEngineerFrameHash, "EngineerDialog");
+}
+
+// The place-city dialog takes the keys of every other dialog: Escape cancels it and nothing is founded, Return
+// founds the capital on the site. (It took neither: OK and Cancel were reached by clicks alone.)
+TEST_F(StartSiteScreenTest, EscapeCancelsThePlaceCityDialogAndReturnFoundsTheCapital)
+{
+    ASSERT_TRUE(Start());
+    TCitySiteView* view = SiteView();
+    const int32_t site = AllowedSite();
+    ASSERT_GE(site, 0);
+    view->CenterOnTile(site);
+    Run(50);
+    const Point at = PointOfTile(view, site);
+    ASSERT_GE(at.h, 0);
+
+    fAnswerKey = os::VK_ESCAPE;
+    fDialogs.clear();
+    Click(at);
+    ASSERT_EQ(fDialogs.size(), 1u);
+    EXPECT_EQ(fDialogs[0], "TPlaceCityDialog");
+    EXPECT_FALSE(fKeyIgnored) << "Escape left the dialog open";
+    EXPECT_TRUE(gGreatPowers[kPower]->IsCapitalUnplaced());
+
+    fAnswerKey = os::VK_RETURN;
+    fKeyIgnored = false;
+    Click(at);
+    EXPECT_FALSE(fKeyIgnored) << "Return left the dialog open";
+    ASSERT_FALSE(gGreatPowers[kPower]->IsCapitalUnplaced());
+    EXPECT_EQ(gGreatPowers[kPower]->fTowns.front()->fTile, site);
 }
 
 } // namespace
