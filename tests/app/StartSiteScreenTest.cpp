@@ -60,7 +60,11 @@ protected:
     void WatchDialogs()
     {
         os::SetMessageHandler(kDialogWatcher, [this](const os::Message& m) -> intptr_t {
-            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            if (m.fMessage != os::WM_TIMER) return 0;
+            if (gModalWindows.empty()) {
+                fKeyed = nullptr;
+                return 0;
+            }
             TWindow* window = gModalWindows.front();
             if (fAnswerKey != 0 && window == fKeyed) {
                 // The key did not close it: closed here, so the test goes on and says so.
@@ -284,6 +288,7 @@ TEST_F(StartSiteScreenTest, EscapeCancelsThePlaceCityDialogAndReturnFoundsTheCap
 
     fAnswerKey = os::VK_RETURN;
     fKeyIgnored = false;
+    fKeyed = nullptr; // the next dialog may stand where the last one stood in memory
     Click(at);
     EXPECT_FALSE(fKeyIgnored) << "Return left the dialog open";
     ASSERT_FALSE(gGreatPowers[kPower]->IsCapitalUnplaced());
