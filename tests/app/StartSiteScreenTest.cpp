@@ -130,6 +130,13 @@ protected:
         }
         return -1;
     }
+    // The site brought to the view's middle; where to click it (h below 0 when it is not in view).
+    Point SiteInView(TCitySiteView* view, int32_t site)
+    {
+        view->CenterOnTile(site);
+        Run(50);
+        return PointOfTile(view, site);
+    }
     void Click(Point global)
     {
         os::headless::QueueMouseDown(os::NowMs() + 1, global.h, global.v);
@@ -186,9 +193,7 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
 
     const int32_t site = AllowedSite();
     ASSERT_GE(site, 0);
-    view->CenterOnTile(site);
-    Run(50);
-    const Point at = PointOfTile(view, site);
+    const Point at = SiteInView(view, site);
     ASSERT_GE(at.h, 0);
 
     // A tile of another country: a beep and the reason in a message, nothing chosen.
@@ -273,9 +278,7 @@ TEST_F(StartSiteScreenTest, EscapeCancelsThePlaceCityDialogAndReturnFoundsTheCap
     TCitySiteView* view = SiteView();
     const int32_t site = AllowedSite();
     ASSERT_GE(site, 0);
-    view->CenterOnTile(site);
-    Run(50);
-    const Point at = PointOfTile(view, site);
+    const Point at = SiteInView(view, site);
     ASSERT_GE(at.h, 0);
 
     fAnswerKey = os::VK_ESCAPE;
