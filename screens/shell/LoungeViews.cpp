@@ -584,6 +584,8 @@ int PickSessionInJoinDialog(const std::vector<NetGuidEntry>& sessions, std::stri
     if (auto* name = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("name"))))
         name->SetText(DisplayForm(playerName).substr(0, size_t(TJoinSelectorDialog::kNameChars)), false);
     for (size_t i = 0; i < sessions.size(); ++i) dialog->AddGame(sessions[i].fName, int32_t(i));
+    // Return joins and Escape cancels, as in every other dialog of the game.
+    window->SetDefaultAndCancel(MakeFourCC("okay"), MakeFourCC("canc"));
     window->Open();
     const FourCC answer = window->PoseModally();
     int chosen = -1;

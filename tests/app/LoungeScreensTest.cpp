@@ -384,6 +384,35 @@ TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing
     ASSERT_EQ(host->EnumPlayers(true, players), os::kSessOk);
     EXPECT_TRUE(players.empty()) << "nobody joined";
     EXPECT_NE(gMultiplayerMgr->fSessionState, kSessionGoing);
+
+    // Escape cancels the dialog as its button does (it took no key before).
+    static int sTicksSinceKey;
+    static bool sIgnored;
+    sTicksSinceKey = -1;
+    sIgnored = false;
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* window = gModalWindows.front();
+        if (!dynamic_cast<TJoinSelectorDialog*>(window->FindSubView(MakeFourCC("DLOG")))) return 0;
+        if (sTicksSinceKey < 0) {
+            sTicksSinceKey = 0;
+            os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+        } else if (++sTicksSinceKey > 25) {
+            sIgnored = true; // closed here so the test goes on
+            window->Dismiss(MakeFourCC("canc"), false);
+        }
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    Click("join");
+    Run(300);
+    os::SetMessageHandler(kDialogWatcher, {});
+    EXPECT_GE(sTicksSinceKey, 0) << "the dialog came up";
+    EXPECT_FALSE(sIgnored) << "Escape left the join dialog open";
+    EXPECT_TRUE(gModalWindows.empty());
+    host->Pump();
+    ASSERT_EQ(host->EnumPlayers(true, players), os::kSessOk);
+    EXPECT_TRUE(players.empty()) << "nobody joined";
 }
 
 } // namespace
