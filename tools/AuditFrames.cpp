@@ -14,6 +14,7 @@ bool TAuditFrames::Open(std::string_view folder, std::string& error)
     fFolder.clear();
     fFailure.clear();
     fKept = 0;
+    fTimesNamed.clear();
     if (folder.empty()) return true;
     const std::string absolute = os::AbsolutePath(folder);
     std::error_code ec;
@@ -29,7 +30,9 @@ bool TAuditFrames::Open(std::string_view folder, std::string& error)
 bool TAuditFrames::Keep(std::string_view name)
 {
     if (fFolder.empty() || !fFailure.empty()) return false;
-    const std::string path = fFolder + "/" + std::string(name) + ".bmp";
+    const int times = ++fTimesNamed[std::string(name)];
+    const std::string path =
+        fFolder + "/" + std::string(name) + (times > 1 ? "-" + std::to_string(times) : std::string()) + ".bmp";
     std::string why;
     if (!os::headless::WriteFrameBmp(path, &why)) {
         fFailure = "cannot write the frame \"" + path + "\": " + why;

@@ -1,6 +1,7 @@
 // Where the screen audit keeps the frame of each state it looks at: BMP files in a folder the person names.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,10 @@ public:
     bool Wanted() const { return !fFolder.empty(); }
     const std::string& Folder() const { return fFolder; }
 
-    // Writes the frame presented last as "<folder>/<name>.bmp". A frame that cannot be written is an error:
-    // false, with the file's path and the reason in Failure(), and no frame is written after it (the first
-    // failure is what the person needs; the rest would repeat it).
+    // Writes the frame presented last as "<folder>/<name>.bmp"; a name kept before gets "-2", "-3" ... (the
+    // message boxes of one template are several states, each looked at). A frame that cannot be written is an
+    // error: false, with the file's path and the reason in Failure(), and no frame is written after it (the
+    // first failure is what the person needs; the rest would repeat it).
     bool Keep(std::string_view name);
     const std::string& Failure() const { return fFailure; }
     int Kept() const { return fKept; }
@@ -27,6 +29,7 @@ private:
     std::string fFolder;  // absolute, or empty
     std::string fFailure; // the first frame that could not be written, with why
     int fKept = 0;
+    std::map<std::string, int, std::less<>> fTimesNamed;
 };
 
 } // namespace tools

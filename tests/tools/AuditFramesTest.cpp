@@ -1,5 +1,6 @@
-// The screen audit's frames: a relative folder is the working folder's and is made; a folder that cannot be
-// made, and a frame that cannot be written, are errors that name the path, and nothing is written after.
+// The screen audit's frames: a relative folder is the working folder's and is made; a name kept twice keeps
+// both frames; a folder that cannot be made, and a frame that cannot be written, are errors that name the
+// path, and nothing is written after.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,10 +57,15 @@ TEST_F(AuditFramesTest, ARelativeFolderIsTheWorkingFoldersAndIsMade)
     EXPECT_EQ(frames.Folder(), fFolder + "/work/frames/deep");
     EXPECT_TRUE(frames.Keep("2013"));
     EXPECT_TRUE(frames.Keep("2013-civ1"));
-    EXPECT_EQ(frames.Kept(), 2);
+    EXPECT_TRUE(frames.Keep("9480-modal"));
+    EXPECT_TRUE(frames.Keep("9480-modal"));
+    EXPECT_EQ(frames.Kept(), 4);
     EXPECT_TRUE(frames.Failure().empty());
     EXPECT_GT(fs::file_size(fFolder + "/work/frames/deep/2013.bmp"), 300000u);
     EXPECT_TRUE(fs::exists(fFolder + "/work/frames/deep/2013-civ1.bmp"));
+    // Two states kept under one name are two files, not one written over.
+    EXPECT_TRUE(fs::exists(fFolder + "/work/frames/deep/9480-modal.bmp"));
+    EXPECT_TRUE(fs::exists(fFolder + "/work/frames/deep/9480-modal-2.bmp"));
     EXPECT_FALSE(fs::exists(fFolder + "/game/frames")) << "written into the game's folder";
 
     tools::TAuditFrames none;
