@@ -245,6 +245,12 @@ void TPlanningInteriorMinister::RunTurn()
     UseSpareTransport();
     ComputeProductionPerBuilding();
     ReportNeeds(*city);
+    bool warshipOnSlips = false;
+    for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
+        if (const TProductionOrder* o = city->GetOrder(n);
+            o && o->fQuantity > 0 && city->fOwner && city->fOwner->GetShipClassAttack(o->fKind) > 0)
+            warshipOnSlips = true;
+    NoteArmsHold(fPower, power->fTreasury, fArmsHeldBack > 0, warshipOnSlips);
 }
 
 void TPlanningInteriorMinister::ComputeProductionPerBuilding()
@@ -1033,6 +1039,7 @@ void TPlanningInteriorMinister::RunCivilians()
     DevelopMinesNearTowns();
     AssignCivilianJobs(fBoughtTiles);
     WorkMinorLands(fMinorTiles);
+    NoteIdleCivilians(*power);
 }
 
 void TPlanningInteriorMinister::TallyResources(const std::vector<int>& tiles,
