@@ -369,6 +369,13 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
             Want(n) = 1;
             fShipClassWanted = 0;
         }
+    // The arms held back come back every turn, below the money floor too: a ship order cut short holds them
+    // again, and the rest is the army's.
+    if (fArmsHeldBack != 0) {
+        city->AddToStock(kArms, fArmsHeldBack);
+        city->CheckStocks();
+        fArmsHeldBack = 0;
+    }
     if (belowFloor) {
         // Below the money floor nothing is ordered but the merchant ship wished: it costs no money, and the
         // merchant fleet is the power's only way to sell and so to recover. A power whose merchant ships
@@ -376,11 +383,6 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
         for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
             if (Want(n) > 0) ExecuteOrder(n);
         return;
-    }
-    if (fArmsHeldBack != 0) {
-        city->AddToStock(kArms, fArmsHeldBack);
-        city->CheckStocks();
-        fArmsHeldBack = 0;
     }
     if (Turn() / 4 > 3 && !fPurchases.empty()) {
         static std::vector<int32_t> purchases; // a copy, kept between turns
@@ -424,15 +426,23 @@ bool TPlanningInteriorMinister::CanBuildShipClass(int shipClass) const
     for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
         if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == shipClass) inShipyard = true;
     if (!inShipyard) return false;
-    for (size_t i = 0; i < TShipOrder::kShipMaterials.size(); ++i) {
-        const int c = TShipOrder::kShipMaterials[i];
-        const int need = TShipOrder::GetNeed(int16_t(shipClass), int(i));
-        if (need <= 0 || c == kArms) continue;
-        int32_t reach = int32_t(city->fStocks[size_t(c)]) + power->fSupply[size_t(c)];
+    auto need = [shipClass](int c) {
+        for (size_t i = 0; i < TShipOrder::kShipMaterials.size(); ++i)
+            if (TShipOrder::kShipMaterials[i] == c) return int32_t(TShipOrder::GetNeed(int16_t(shipClass), int(i)));
+        return int32_t(0);
+    };
+    auto held = [&](int c) { return int32_t(city->fStocks[size_t(c)]) + power->fSupply[size_t(c)]; };
+    // The steel mill makes a steel of an iron ore and a coal: its capacity counts only as far as those are
+    // within reach, less the coal the class burns itself.
+    const int32_t steelMade = std::max<int32_t>(
+        0, std::min({int32_t(city->GetBuildingCapacity(kSteelMill)), held(kIron), held(kCoal) - need(kCoal)}));
+    for (const int c : TShipOrder::kShipMaterials) {
+        if (c == kArms || need(c) <= 0) continue;
+        int32_t reach = held(c);
         if (c == kLumber) reach += city->GetBuildingCapacity(kLumberMill);
         if (c == kFabric) reach += city->GetBuildingCapacity(kTextileMill);
-        if (c == kSteel) reach += city->GetBuildingCapacity(kSteelMill);
-        if (need > reach) return false;
+        if (c == kSteel) reach += steelMade;
+        if (need(c) > reach) return false;
     }
     return true;
 }
@@ -539,8 +549,10 @@ void TPlanningInteriorMinister::ExecuteOrder(int n)
                 item && item->fBuilding >= 0 && item->fBuilding < kNumPlanBuildings)
                 fExpansionDemand[size_t(item->fBuilding)] =
                     Clamp16(fExpansionDemand[size_t(item->fBuilding)] + q - maximum);
-        if (n >= kOrderFirstShip && n <= kOrderLastShip && order->fKind > 0 &&
-            order->fKind < kNumShipClasses) {
+        // Arms are held back for the ship only when its other materials can be gathered: held for a class
+        // that cannot be built, they would be taken from the army for good.
+        if (n >= kOrderFirstShip && n <= kOrderLastShip && order->fKind > 0 && order->fKind < kNumShipClasses &&
+            CanBuildShipClass(order->fKind)) {
             const int16_t a = std::min<int16_t>(TShipOrder::GetNeed(order->fKind, 2), city->fStocks[kArms]);
             if (a > 0) {
                 city->AddToStock(kArms, -a);

@@ -114,8 +114,10 @@ public:
     int16_t BringSupply(int c, int amount, int flags);
     bool TryUpgradeTo(int kind);
     // Whether the power's shipyard builds the class and it can gather the class's materials: each of
-    // lumber, fabric, steel, coal and fuel at most what it holds, brings in and makes of it in a turn (the
-    // arms are held back from turn to turn until the order has them, so they wait on nothing but time).
+    // lumber, fabric, steel, coal and fuel at most what it holds, brings in and makes of it in a turn, the
+    // steel mill's making counted only as far as the iron ore and the coal within reach (the arms are held
+    // back from turn to turn until the order has them, so they wait on nothing but time). Arms are held for
+    // no other class.
     bool CanBuildShipClass(int shipClass) const;
     // The shipyard's order (43-50) that meets the wish for a merchant ship of the class: the last order that
     // builds the class; when none does (the class has gone out of use: the freighter's technology puts the
