@@ -922,6 +922,14 @@ uint8_t At(const std::vector<uint8_t>& map, int tile)
     return IsValidTile(tile) && size_t(tile) < map.size() ? map[size_t(tile)] : 0;
 }
 
+// Whether the engineer can work toward a town target on the tile: by rail within 9 steps of the network, by a
+// port on the tile itself, or by a port on the coast it steps to from a port distance of 3 or more.
+bool EngineerReaches(int tile, const std::vector<uint8_t>& rail, const std::vector<uint8_t>& port)
+{
+    const uint8_t g = At(rail, tile);
+    return (g >= 1 && g <= 9) || gMapMgr->CanHavePort(tile) || At(port, tile) >= 3;
+}
+
 } // namespace
 
 void TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable,
@@ -1114,6 +1122,9 @@ void TPlanningInteriorMinister::ChooseTownToConnect(const std::vector<uint8_t>& 
     if (!power) return;
     for (const TTown* town : power->fTowns) {
         if (town->fConnected || !IsValidTile(town->fTile)) continue;
+        // A town the engineer cannot reach would be chosen and dropped again every phase: the engineer would
+        // stand idle for good, neither founding towns nor fortifying.
+        if (!EngineerReaches(town->fTile, rail, port)) continue;
         const uint8_t g = At(rail, town->fTile);
         const uint8_t d = At(port, town->fTile);
         if (g < 12 || (d >= 3 && d <= 7)) {
@@ -1220,11 +1231,11 @@ void TPlanningInteriorMinister::SendEngineer(TCivUnit& engineer, const std::vect
         engineer.SetLocation(at);
         engineer.SetOrder(order, target);
     };
+    if (!EngineerReaches(t, rail, port)) {
+        fTownTarget = -1;
+        return;
+    }
     if ((g == 0 || g > 9) && !canPort) {
-        if (At(port, t) < 3) {
-            fTownTarget = -1;
-            return;
-        }
         int previous = -1;
         const int s = StepTowardNetwork(t, port, previous);
         // Another of the power's civilians there is at work on it already; the engineer itself standing

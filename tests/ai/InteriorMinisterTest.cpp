@@ -595,6 +595,34 @@ TEST_F(InteriorMinisterTest, AnEngineerBuildsThePortTowardATargetAlsoFromTheTile
     }
 }
 
+// An unconnected town is the engineer's town target only when the engineer can reach it: by rail within 9 steps
+// of the network, by a port on its own tile, or by a port on the coast of the port network 3 or more steps away.
+// One it cannot reach was chosen and dropped again every phase, and the engineer stood idle for good (up to
+// 143 turns in a game), founding no town and fortifying nothing.
+TEST_F(InteriorMinisterTest, AnUnconnectedTownTheEngineerCannotReachIsNotItsTarget)
+{
+    const int tile = MakeTileIndex(42, 40);
+    ASSERT_FALSE(gMapMgr->CanHavePort(tile));
+    for (TTown* town : fPower->fTowns) town->fConnected = 1;
+    auto* town = new TTown;
+    town->Init("Inland", tile, false, kId);
+    fPower->fTowns.push_back(town);
+    struct Case {
+        int rail, port; // distances of the town's tile
+        bool chosen;
+    };
+    const Case cases[] = {{0, 0, false}, {0, 2, false}, {11, 0, false}, {10, 2, false},
+                          {5, 0, true},  {9, 0, true},  {0, 3, true},   {11, 7, true}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rail(size_t(kNumTiles), 0), port(size_t(kNumTiles), 0);
+        rail[size_t(tile)] = uint8_t(c.rail);
+        port[size_t(tile)] = uint8_t(c.port);
+        fMinister->fTownTarget = -1;
+        fMinister->ChooseTownToConnect(rail, port);
+        EXPECT_EQ(fMinister->fTownTarget, c.chosen ? tile : -1) << "rail " << c.rail << ", port " << c.port;
+    }
+}
+
 } // namespace
 
 namespace {
