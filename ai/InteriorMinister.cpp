@@ -707,13 +707,13 @@ void TPlanningInteriorMinister::SetGoodsTargets()
     if (Turn() < kGoodsReserveTurn) return;
     const int band = ReserveBandOf(power->fTreasury, fMoneyBands.Choose(power->fTreasury));
     const int32_t r = kReserveByBand[size_t(band)];
-    const int32_t e = (city->fStocks[kLumber] - r) / 2;
+    const int32_t e = (city->fStocks[kLumber] - r - ShipMaterialsKept(kLumber)) / 2;
     if (e > 0)
         Want(kFurniture) = Clamp16(std::min<int32_t>(e, city->GetBuildingCapacity(kFurnitureFactory) + 1));
-    const int32_t f = (city->fStocks[kFabric] - r) / 2;
+    const int32_t f = (city->fStocks[kFabric] - r - ShipMaterialsKept(kFabric)) / 2;
     if (f > 0)
         Want(kClothing) = Clamp16(std::min<int32_t>(f, city->GetBuildingCapacity(kClothingFactory) + 1));
-    int32_t g = (city->fStocks[kSteel] - r) / 2;
+    int32_t g = (city->fStocks[kSteel] - r - ShipMaterialsKept(kSteel)) / 2;
     if (g < 1) return;
     g = std::min<int32_t>(g, city->GetBuildingCapacity(kFactory) + 1);
     if (Want(kArms) > 0) {
@@ -722,6 +722,20 @@ void TPlanningInteriorMinister::SetGoodsTargets()
         Want(kArms) = GetIndustryScale();
         Want(kHardware) = Clamp16(g - Want(kArms));
     }
+}
+
+int32_t TPlanningInteriorMinister::ShipMaterialsKept(int c) const
+{
+    const TCity* city = City();
+    if (!city) return 0;
+    int32_t kept = 0;
+    for (size_t i = 0; i < TShipOrder::kShipMaterials.size(); ++i) {
+        if (TShipOrder::kShipMaterials[i] != c) continue;
+        for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
+            if (const TProductionOrder* o = city->GetOrder(n); o && fWant[size_t(n)] > 0 && CanBuildShipClass(o->fKind))
+                kept += int32_t(fWant[size_t(n)]) * TShipOrder::GetNeed(o->fKind, int(i));
+    }
+    return kept;
 }
 
 void TPlanningInteriorMinister::PlaceGoodsOrders()

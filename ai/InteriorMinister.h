@@ -125,6 +125,11 @@ public:
     // most cargo the power can build, or of the most cargo when it can build none. -1 when the yard builds no
     // merchant ship.
     int MerchantOrderFor(int shipClass) const;
+    // What the ship orders still wanted this turn (a merchant ship wished and cut short: its want stands from
+    // turn to turn until it is built) need of the commodity, when their classes can be gathered; the goods
+    // targets keep it in stock. Turned into furniture and clothing that no ship could carry, the lumber and
+    // fabric never gathered for the merchant ship, and the power never traded again.
+    int32_t ShipMaterialsKept(int c) const;
     int16_t GetIndustryScale() const;
     void ReportNeeds(TCity& city);
     void ComputeProductionPerBuilding();

@@ -378,6 +378,59 @@ TEST_F(InteriorMinisterTest, ShipsAreChosenOfClassesThePowerCanBuild)
     EXPECT_TRUE(has(choices(), kDreadnought));
 }
 
+// A merchant ship wished and cut short keeps the lumber, fabric and steel its class needs from the goods
+// targets, while the class can be gathered: its want stands from turn to turn, the mill's making gathers in
+// stock, and the ship is built. Turned into furniture and clothing at once, they never reached it: a power whose
+// merchant ships were sunk (in debt, its reserve of materials nothing) built none again, could neither sell its
+// goods nor import, and its debt only grew.
+TEST_F(InteriorMinisterTest, AMerchantShipWishedKeepsItsMaterialsFromTheGoods)
+{
+    constexpr int kPaddleSteamer = 5, kClipper = 6; // lumber 6, steel 2, coal 10; lumber 6, fabric 2
+    const int yard[8] = {kPaddleSteamer, kClipper, 10, 0, 11, 9, 13, 12};
+    for (int i = 0; i < 8; ++i) City().GetOrder(43 + i)->fKind = int16_t(yard[i]);
+    const int clipper = 44, steamer = 43;
+    for (int b : {kLumberMill, kTextileMill, kFurnitureFactory, kClothingFactory})
+        City().ChangeCapacity(int16_t(b), 10 - City().GetBuildingCapacity(int16_t(b)));
+    gSimMgr->fTurn = 200;
+    fPower->fSupply.fill(0);
+    struct Case {
+        const char* what;
+        int wished; // the ship order wanted, or -1
+        int furniture, clothing;
+    };
+    // 9 lumber and 5 fabric in debt (no reserve): 4 furniture and 2 clothing, less what the ship keeps.
+    const Case cases[] = {
+        {"no ship wished", -1, 4, 2},
+        {"a clipper wished", clipper, 1, 1},
+        {"a paddle steamer wished, but no coal within reach", steamer, 4, 2},
+    };
+    for (const Case& c : cases) {
+        fPower->fTreasury = -70000;
+        City().Stock(kLumber) = 9;
+        City().Stock(kFabric) = 5;
+        City().Stock(kCoal) = 0;
+        fMinister->fWant.fill(0);
+        if (c.wished >= 0) fMinister->fWant[size_t(c.wished)] = 1;
+        fMinister->SetGoodsTargets();
+        EXPECT_EQ(fMinister->fWant[kFurniture], c.furniture) << c.what;
+        EXPECT_EQ(fMinister->fWant[kClothing], c.clothing) << c.what;
+    }
+    // Kept in stock, the clipper's lumber gathers from turn to turn, and the ship is built.
+    City().fPopulation->SetWorkers(60, 60, 0); // labour for the furniture
+    fMinister->fWant.fill(0);
+    fMinister->fShipClassWanted = 2; // an indiaman: out of use, the clipper meets the wish
+    City().Stock(kLumber) = 4;
+    City().Stock(kFabric) = 2;
+    for (int turn = 0; turn < 2; ++turn) {
+        fMinister->PlaceMilitaryOrders();
+        EXPECT_EQ(City().GetOrder(clipper)->fQuantity, turn) << turn;
+        fMinister->SetGoodsTargets();
+        fMinister->PlaceGoodsOrders();
+        City().AddToStock(kLumber, 2); // the lumber mill's making
+        City().GetOrder(clipper)->SetQuantity(0);
+    }
+}
+
 // A wish for a merchant ship is met by the shipyard's order for the class wished, a trader or an indiaman.
 // Once the freighter's technology has put the paddle steamer, the clipper and the freighter in the yard, no
 // order builds either: the wish is met by the merchant order of most cargo the power can build, or of most
