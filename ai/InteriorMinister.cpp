@@ -245,6 +245,12 @@ void TPlanningInteriorMinister::RunTurn()
     UseSpareTransport();
     ComputeProductionPerBuilding();
     ReportNeeds(*city);
+    bool warshipOnSlips = false;
+    for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
+        if (const TProductionOrder* o = city->GetOrder(n);
+            o && o->fQuantity > 0 && city->fOwner && city->fOwner->GetShipClassAttack(o->fKind) > 0)
+            warshipOnSlips = true;
+    NoteArmsHold(fPower, power->fTreasury, fArmsHeldBack > 0, warshipOnSlips);
 }
 
 void TPlanningInteriorMinister::ComputeProductionPerBuilding()
@@ -363,6 +369,13 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
             Want(n) = 1;
             fShipClassWanted = 0;
         }
+    // The arms held back come back every turn, below the money floor too: a ship order cut short holds them
+    // again, and the rest is the army's.
+    if (fArmsHeldBack != 0) {
+        city->AddToStock(kArms, fArmsHeldBack);
+        city->CheckStocks();
+        fArmsHeldBack = 0;
+    }
     if (belowFloor) {
         // Below the money floor nothing is ordered but the merchant ship wished: it costs no money, and the
         // merchant fleet is the power's only way to sell and so to recover. A power whose merchant ships
@@ -370,11 +383,6 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
         for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
             if (Want(n) > 0) ExecuteOrder(n);
         return;
-    }
-    if (fArmsHeldBack != 0) {
-        city->AddToStock(kArms, fArmsHeldBack);
-        city->CheckStocks();
-        fArmsHeldBack = 0;
     }
     if (Turn() / 4 > 3 && !fPurchases.empty()) {
         static std::vector<int32_t> purchases; // a copy, kept between turns
@@ -418,15 +426,23 @@ bool TPlanningInteriorMinister::CanBuildShipClass(int shipClass) const
     for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
         if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == shipClass) inShipyard = true;
     if (!inShipyard) return false;
-    for (size_t i = 0; i < TShipOrder::kShipMaterials.size(); ++i) {
-        const int c = TShipOrder::kShipMaterials[i];
-        const int need = TShipOrder::GetNeed(int16_t(shipClass), int(i));
-        if (need <= 0 || c == kArms) continue;
-        int32_t reach = int32_t(city->fStocks[size_t(c)]) + power->fSupply[size_t(c)];
+    auto need = [shipClass](int c) {
+        for (size_t i = 0; i < TShipOrder::kShipMaterials.size(); ++i)
+            if (TShipOrder::kShipMaterials[i] == c) return int32_t(TShipOrder::GetNeed(int16_t(shipClass), int(i)));
+        return int32_t(0);
+    };
+    auto held = [&](int c) { return int32_t(city->fStocks[size_t(c)]) + power->fSupply[size_t(c)]; };
+    // The steel mill makes a steel of an iron ore and a coal: its capacity counts only as far as those are
+    // within reach, less the coal the class burns itself.
+    const int32_t steelMade = std::max<int32_t>(
+        0, std::min({int32_t(city->GetBuildingCapacity(kSteelMill)), held(kIron), held(kCoal) - need(kCoal)}));
+    for (const int c : TShipOrder::kShipMaterials) {
+        if (c == kArms || need(c) <= 0) continue;
+        int32_t reach = held(c);
         if (c == kLumber) reach += city->GetBuildingCapacity(kLumberMill);
         if (c == kFabric) reach += city->GetBuildingCapacity(kTextileMill);
-        if (c == kSteel) reach += city->GetBuildingCapacity(kSteelMill);
-        if (need > reach) return false;
+        if (c == kSteel) reach += steelMade;
+        if (need(c) > reach) return false;
     }
     return true;
 }
@@ -533,8 +549,10 @@ void TPlanningInteriorMinister::ExecuteOrder(int n)
                 item && item->fBuilding >= 0 && item->fBuilding < kNumPlanBuildings)
                 fExpansionDemand[size_t(item->fBuilding)] =
                     Clamp16(fExpansionDemand[size_t(item->fBuilding)] + q - maximum);
-        if (n >= kOrderFirstShip && n <= kOrderLastShip && order->fKind > 0 &&
-            order->fKind < kNumShipClasses) {
+        // Arms are held back for the ship only when its other materials can be gathered: held for a class
+        // that cannot be built, they would be taken from the army for good.
+        if (n >= kOrderFirstShip && n <= kOrderLastShip && order->fKind > 0 && order->fKind < kNumShipClasses &&
+            CanBuildShipClass(order->fKind)) {
             const int16_t a = std::min<int16_t>(TShipOrder::GetNeed(order->fKind, 2), city->fStocks[kArms]);
             if (a > 0) {
                 city->AddToStock(kArms, -a);
@@ -689,13 +707,13 @@ void TPlanningInteriorMinister::SetGoodsTargets()
     if (Turn() < kGoodsReserveTurn) return;
     const int band = ReserveBandOf(power->fTreasury, fMoneyBands.Choose(power->fTreasury));
     const int32_t r = kReserveByBand[size_t(band)];
-    const int32_t e = (city->fStocks[kLumber] - r) / 2;
+    const int32_t e = (city->fStocks[kLumber] - r - ShipMaterialsKept(kLumber)) / 2;
     if (e > 0)
         Want(kFurniture) = Clamp16(std::min<int32_t>(e, city->GetBuildingCapacity(kFurnitureFactory) + 1));
-    const int32_t f = (city->fStocks[kFabric] - r) / 2;
+    const int32_t f = (city->fStocks[kFabric] - r - ShipMaterialsKept(kFabric)) / 2;
     if (f > 0)
         Want(kClothing) = Clamp16(std::min<int32_t>(f, city->GetBuildingCapacity(kClothingFactory) + 1));
-    int32_t g = (city->fStocks[kSteel] - r) / 2;
+    int32_t g = (city->fStocks[kSteel] - r - ShipMaterialsKept(kSteel)) / 2;
     if (g < 1) return;
     g = std::min<int32_t>(g, city->GetBuildingCapacity(kFactory) + 1);
     if (Want(kArms) > 0) {
@@ -704,6 +722,20 @@ void TPlanningInteriorMinister::SetGoodsTargets()
         Want(kArms) = GetIndustryScale();
         Want(kHardware) = Clamp16(g - Want(kArms));
     }
+}
+
+int32_t TPlanningInteriorMinister::ShipMaterialsKept(int c) const
+{
+    const TCity* city = City();
+    if (!city) return 0;
+    int32_t kept = 0;
+    for (size_t i = 0; i < TShipOrder::kShipMaterials.size(); ++i) {
+        if (TShipOrder::kShipMaterials[i] != c) continue;
+        for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
+            if (const TProductionOrder* o = city->GetOrder(n); o && fWant[size_t(n)] > 0 && CanBuildShipClass(o->fKind))
+                kept += int32_t(fWant[size_t(n)]) * TShipOrder::GetNeed(o->fKind, int(i));
+    }
+    return kept;
 }
 
 void TPlanningInteriorMinister::PlaceGoodsOrders()
@@ -904,6 +936,14 @@ uint8_t At(const std::vector<uint8_t>& map, int tile)
     return IsValidTile(tile) && size_t(tile) < map.size() ? map[size_t(tile)] : 0;
 }
 
+// Whether the engineer can work toward a town target on the tile: by rail within 9 steps of the network, by a
+// port on the tile itself, or by a port on the coast it steps to from a port distance of 3 or more.
+bool EngineerReaches(int tile, const std::vector<uint8_t>& rail, const std::vector<uint8_t>& port)
+{
+    const uint8_t g = At(rail, tile);
+    return (g >= 1 && g <= 9) || gMapMgr->CanHavePort(tile) || At(port, tile) >= 3;
+}
+
 } // namespace
 
 void TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable,
@@ -1033,6 +1073,7 @@ void TPlanningInteriorMinister::RunCivilians()
     DevelopMinesNearTowns();
     AssignCivilianJobs(fBoughtTiles);
     WorkMinorLands(fMinorTiles);
+    NoteIdleCivilians(*power);
 }
 
 void TPlanningInteriorMinister::TallyResources(const std::vector<int>& tiles,
@@ -1095,6 +1136,9 @@ void TPlanningInteriorMinister::ChooseTownToConnect(const std::vector<uint8_t>& 
     if (!power) return;
     for (const TTown* town : power->fTowns) {
         if (town->fConnected || !IsValidTile(town->fTile)) continue;
+        // A town the engineer cannot reach would be chosen and dropped again every phase: the engineer would
+        // stand idle for good, neither founding towns nor fortifying.
+        if (!EngineerReaches(town->fTile, rail, port)) continue;
         const uint8_t g = At(rail, town->fTile);
         const uint8_t d = At(port, town->fTile);
         if (g < 12 || (d >= 3 && d <= 7)) {
@@ -1201,11 +1245,11 @@ void TPlanningInteriorMinister::SendEngineer(TCivUnit& engineer, const std::vect
         engineer.SetLocation(at);
         engineer.SetOrder(order, target);
     };
+    if (!EngineerReaches(t, rail, port)) {
+        fTownTarget = -1;
+        return;
+    }
     if ((g == 0 || g > 9) && !canPort) {
-        if (At(port, t) < 3) {
-            fTownTarget = -1;
-            return;
-        }
         int previous = -1;
         const int s = StepTowardNetwork(t, port, previous);
         // Another of the power's civilians there is at work on it already; the engineer itself standing

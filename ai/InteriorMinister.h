@@ -114,8 +114,10 @@ public:
     int16_t BringSupply(int c, int amount, int flags);
     bool TryUpgradeTo(int kind);
     // Whether the power's shipyard builds the class and it can gather the class's materials: each of
-    // lumber, fabric, steel, coal and fuel at most what it holds, brings in and makes of it in a turn (the
-    // arms are held back from turn to turn until the order has them, so they wait on nothing but time).
+    // lumber, fabric, steel, coal and fuel at most what it holds, brings in and makes of it in a turn, the
+    // steel mill's making counted only as far as the iron ore and the coal within reach (the arms are held
+    // back from turn to turn until the order has them, so they wait on nothing but time). Arms are held for
+    // no other class.
     bool CanBuildShipClass(int shipClass) const;
     // The shipyard's order (43-50) that meets the wish for a merchant ship of the class: the last order that
     // builds the class; when none does (the class has gone out of use: the freighter's technology puts the
@@ -123,6 +125,11 @@ public:
     // most cargo the power can build, or of the most cargo when it can build none. -1 when the yard builds no
     // merchant ship.
     int MerchantOrderFor(int shipClass) const;
+    // What the ship orders still wanted this turn (a merchant ship wished and cut short: its want stands from
+    // turn to turn until it is built) need of the commodity, when their classes can be gathered; the goods
+    // targets keep it in stock. Turned into furniture and clothing that no ship could carry, the lumber and
+    // fabric never gathered for the merchant ship, and the power never traded again.
+    int32_t ShipMaterialsKept(int c) const;
     int16_t GetIndustryScale() const;
     void ReportNeeds(TCity& city);
     void ComputeProductionPerBuilding();

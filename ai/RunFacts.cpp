@@ -13,9 +13,11 @@
 #include "ai/TAutoGreatPower.h"
 #include "military/UNavy.h"
 #include "world/countries/UCountry.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
 namespace {
@@ -37,6 +39,15 @@ ProvinceTurns NoneSince()
     return none;
 }
 ProvinceTurns sUnnamedSince = NoneSince();
+// By power: the turn since which it has held a single province at war with a bordering great power, and the
+// turn since which it has been rich and held arms for a warship not on its slips; -1 when it is not so.
+std::array<int32_t, kNumGreatPowers> sLastProvinceSince{};
+std::array<int32_t, kNumGreatPowers> sArmsHoldSince{};
+// By power: its idle civilians after its last civilian phase, {serial, the turn their idleness began}, by
+// serial, and the list being made this phase (room made when the count starts).
+std::array<std::vector<std::pair<int32_t, int32_t>>, kNumGreatPowers> sIdleSince;
+std::vector<std::pair<int32_t, int32_t>> sIdleNow;
+constexpr size_t kIdleRoom = 512;
 
 int Turn()
 {
@@ -68,6 +79,7 @@ void TakeCheckpoint(ComputerPlayerFacts::Checkpoint& cp, int turn)
         cp.fWarships += warships;
         cp.fPowersWithoutWarship += warships == 0;
         cp.fPowersBuildingNoWarship += !AnyShipClassBuildable(p);
+        cp.fArmyUnits += int32_t(power->fUnits.size());
     }
     if (!gMapMgr) return;
     for (int t = 0; t < kNumTiles; ++t) {
@@ -124,6 +136,28 @@ void CountMarksWithoutMission(const TAutoGreatPower& power, int turn)
     }
 }
 
+// Runs as a new turn's first staffing begins: every great power in play, whoever plays it.
+void CountLastProvinceHolds(int turn)
+{
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        const TCountry* power = gCountries[p];
+        bool holds = power && IsCountryInPlay(p) && power->fProvinces.size() == 1 && gMapMgr;
+        if (holds) {
+            holds = false;
+            for (int enemy = 0; enemy < kNumGreatPowers && !holds; ++enemy)
+                holds = enemy != p && IsCountryInPlay(enemy) && gDiplomacyMgr &&
+                        gDiplomacyMgr->AreAtWar(p, enemy) && gMapMgr->DoCountriesBorder(p, enemy);
+        }
+        int32_t& since = sLastProvinceSince[size_t(p)];
+        if (!holds) {
+            since = -1;
+            continue;
+        }
+        if (since < 0) since = turn;
+        sFacts.fLongestLastProvinceHold = std::max(sFacts.fLongestLastProvinceHold, turn - since + 1);
+    }
+}
+
 } // namespace
 
 ComputerPlayerFacts& RunFacts()
@@ -140,6 +174,14 @@ void ResetRunFacts()
     sUnnamedSince = NoneSince();
     sFarSince.reserve(kFarRoom);
     sFarNow.reserve(kFarRoom);
+    sLastProvinceSince.fill(-1);
+    sArmsHoldSince.fill(-1);
+    for (auto& idle : sIdleSince) {
+        idle.clear();
+        idle.reserve(kIdleRoom);
+    }
+    sIdleNow.clear();
+    sIdleNow.reserve(kIdleRoom);
 }
 
 void GatherComputerPlayerFacts(ComputerPlayerFacts& out)
@@ -167,6 +209,7 @@ void NoteMilitaryFacts(const TAutoGreatPower& power)
         if (turn % ComputerPlayerFacts::kCheckpointEvery == 0 && index >= 0 &&
             index < int(sFacts.fCheckpoints.size()))
             TakeCheckpoint(sFacts.fCheckpoints[size_t(index)], turn);
+        CountLastProvinceHolds(turn);
     }
     CountFarDefenceUnits(power, turn);
     CountMarksWithoutMission(power, turn);
@@ -176,4 +219,36 @@ void NoteCityFacts(bool belowMoneyFloor, size_t purchaseListLength)
 {
     sFacts.fTurnsBelowMoneyFloor += belowMoneyFloor;
     sFacts.fLongestPurchaseList = std::max(sFacts.fLongestPurchaseList, int32_t(purchaseListLength));
+}
+
+void NoteArmsHold(int power, int32_t treasury, bool armsHeld, bool warshipOnSlips)
+{
+    constexpr int32_t kRich = 100000;
+    if (power < 0 || power >= kNumGreatPowers) return;
+    int32_t& since = sArmsHoldSince[size_t(power)];
+    if (treasury < kRich || !armsHeld || warshipOnSlips) {
+        since = -1;
+        return;
+    }
+    const int turn = Turn();
+    if (since < 0) since = turn;
+    sFacts.fLongestRichArmsHold = std::max(sFacts.fLongestRichArmsHold, turn - since + 1);
+}
+
+void NoteIdleCivilians(const TGreatPower& power)
+{
+    if (power.fID < 0 || power.fID >= kNumGreatPowers) return;
+    const int turn = Turn();
+    auto& before = sIdleSince[size_t(power.fID)];
+    sIdleNow.clear();
+    for (const TCivUnit* unit : power.fCivilians) {
+        if (unit->fOrder != 0 || unit->fKind < 0 || unit->fKind >= int(sFacts.fLongestIdleByKind.size())) continue;
+        const auto was = std::lower_bound(before.begin(), before.end(), std::pair<int32_t, int32_t>{unit->fSerial, -1});
+        const int32_t began = was != before.end() && was->first == unit->fSerial ? was->second : turn;
+        sIdleNow.push_back({unit->fSerial, began});
+        int32_t& longest = sFacts.fLongestIdleByKind[size_t(unit->fKind)];
+        longest = std::max(longest, turn - began + 1);
+    }
+    std::sort(sIdleNow.begin(), sIdleNow.end());
+    before.swap(sIdleNow);
 }

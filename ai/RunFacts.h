@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "world/turn/AutoPlay.h"
 
 class TAutoGreatPower;
+class TGreatPower;
 
 ComputerPlayerFacts& RunFacts();
 void ResetRunFacts();
@@ -20,3 +22,8 @@ void NoteMilitaryFacts(const TAutoGreatPower& power);
 // A computer power's city phase found its treasury below the money floor (or not) and left its purchase list
 // with so many entries.
 void NoteCityFacts(bool belowMoneyFloor, size_t purchaseListLength);
+// A computer power's city phase ended with the treasury, whether arms were held back for a warship and whether
+// a warship is on its slips (ordered this turn).
+void NoteArmsHold(int power, int32_t treasury, bool armsHeld, bool warshipOnSlips);
+// A computer power's civilian phase ended: its civilians without an order are counted idle.
+void NoteIdleCivilians(const TGreatPower& power);

@@ -195,40 +195,144 @@ TEST_F(InteriorMinisterTest, TurnZeroAsksForAShipOfClassTwo)
 }
 
 // A ship class can be built when the power's shipyard builds it and each of its materials but the arms (held
-// back from turn to turn) is within reach: the stock, the raw supply and a turn's making at the mill.
+// back from turn to turn) is within reach: the stock, the raw supply and a turn's making at the mill, the steel
+// mill's only as far as the iron ore and the coal within reach (a steel of one of each), less the coal the
+// class burns itself.
 TEST_F(InteriorMinisterTest, AShipClassCanBeBuiltWhenItsMaterialsAreWithinReach)
 {
     constexpr int kDreadnought = 12;  // lumber 0, fabric 0, arms 24, steel 30, coal 0, fuel 20
     constexpr int kShipOfTheLine = 4; // lumber 8, fabric 3, arms 5
+    constexpr int kCruiser = 9;       // lumber 8, arms 15, steel 10, coal 20
     City().GetOrder(43 + 7)->fKind = kDreadnought;
+    City().GetOrder(43 + 6)->fKind = kCruiser;
     ASSERT_EQ(City().GetOrder(43 + 5)->fKind, kShipOfTheLine);
     fPower->fSupply.fill(0);
     struct Case {
         const char* what;
-        int cls, lumber, fabric, steel, fuel, steelSupply, arms;
+        int cls, lumber, fabric, steel, fuel, steelSupply, arms, coal, iron, coalSupply, ironSupply;
         bool built;
     };
+    City().fCapacity[kSteelMill] = 18;
     const int mill = City().GetBuildingCapacity(kSteelMill);
     const int lumberMill = City().GetBuildingCapacity(kLumberMill);
     const Case cases[] = {
-        {"steel and fuel at hand", kDreadnought, 0, 0, 30, 20, 0, 0, true},
-        {"steel short", kDreadnought, 0, 0, 29 - mill, 20, 0, 24, false},
-        {"steel a turn's making away", kDreadnought, 0, 0, 30 - mill, 20, 0, 0, true},
-        {"steel in the raw supply", kDreadnought, 0, 0, 30 - mill - 5, 20, 5, 0, true},
-        {"fuel short", kDreadnought, 0, 0, 30, 19, 0, 24, false},
-        {"lumber short", kShipOfTheLine, 7 - lumberMill, 3, 0, 0, 0, 5, false},
-        {"lumber at hand", kShipOfTheLine, 8, 3, 0, 0, 0, 0, true},
-        {"not built by the shipyard", 9, 99, 99, 99, 99, 0, 99, false},
+        {"steel and fuel at hand", kDreadnought, 0, 0, 30, 20, 0, 0, 0, 0, 0, 0, true},
+        {"steel short", kDreadnought, 0, 0, 29 - mill, 20, 0, 24, 99, 99, 0, 0, false},
+        {"steel a turn's making away", kDreadnought, 0, 0, 30 - mill, 20, 0, 0, 99, 99, 0, 0, true},
+        {"the mill's coal and iron ore in the raw supply", kDreadnought, 0, 0, 30 - mill, 20, 0, 0, 0, 0, mill, mill,
+         true},
+        {"the mill without coal", kDreadnought, 0, 0, 30 - mill, 20, 0, 0, 0, 99, 0, 0, false},
+        {"the mill without iron ore", kDreadnought, 0, 0, 30 - mill, 20, 0, 0, 99, 0, 0, 0, false},
+        {"the mill with one coal too few", kDreadnought, 0, 0, 30 - mill, 20, 0, 0, mill - 1, 99, 0, 0, false},
+        {"steel in the raw supply", kDreadnought, 0, 0, 30 - mill - 5, 20, 5, 0, 99, 99, 0, 0, true},
+        {"fuel short", kDreadnought, 0, 0, 30, 19, 0, 24, 99, 99, 0, 0, false},
+        {"the cruiser's coal and the mill's", kCruiser, 8, 0, 0, 0, 0, 0, 20 + 10, 99, 0, 0, true},
+        {"the cruiser's coal leaves the mill too little", kCruiser, 8, 0, 0, 0, 0, 0, 20 + 9, 99, 0, 0, false},
+        {"lumber short", kShipOfTheLine, 7 - lumberMill, 3, 0, 0, 0, 5, 0, 0, 0, 0, false},
+        {"lumber at hand", kShipOfTheLine, 8, 3, 0, 0, 0, 0, 0, 0, 0, 0, true},
+        {"not built by the shipyard", 11, 99, 99, 99, 99, 0, 99, 99, 99, 0, 0, false},
     };
     for (const Case& c : cases) {
         City().Stock(kLumber) = int16_t(std::max(c.lumber, 0));
         City().Stock(kFabric) = int16_t(c.fabric);
         City().Stock(kSteel) = int16_t(std::max(c.steel, 0));
         City().Stock(kFuel) = int16_t(c.fuel);
-        City().Stock(kCoal) = 99;
+        City().Stock(kCoal) = int16_t(c.coal);
+        City().Stock(kIron) = int16_t(c.iron);
         City().Stock(kArms) = int16_t(c.arms);
         fPower->fSupply[kSteel] = int16_t(c.steelSupply);
+        fPower->fSupply[kCoal] = int16_t(c.coalSupply);
+        fPower->fSupply[kIron] = int16_t(c.ironSupply);
         EXPECT_EQ(fMinister->CanBuildShipClass(c.cls), c.built) << c.what;
+    }
+}
+
+// A rich power with a coast and a large steel mill, but no coal or iron ore within reach, can gather no
+// warship class of its yard. The class its navy's needs rate best is ordered all the same, as the rules choose,
+// but no arms are held back for it: the army's orders after it on the purchase list are carried out. A class
+// that can be gathered still has its arms held back when its order is cut short.
+TEST_F(InteriorMinisterTest, ArmsAreHeldOnlyForAWarshipThatCanBeGathered)
+{
+    constexpr int kCruiser = 9, kDreadnought = 12; // arms 15 and 24; steel 10 and 30; coal 20, fuel 20
+    gTechMgr->fWorldShipClass.fill(1);
+    ComputeShipRatingNorms();
+    // The yard late in the century: merchant ships, then warships that need coal, or steel and fuel.
+    const int yard[8] = {5, 6, 10, 0, 11, kCruiser, 13, kDreadnought};
+    for (int i = 0; i < 8; ++i) City().GetOrder(43 + i)->fKind = int16_t(yard[i]);
+    City().fCapacity[kSteelMill] = 40;
+    const int unitKind = City().GetOrder(25)->fKind;
+    ASSERT_EQ(kUnitOrderCosts[unitKind][kCostFirstCommodity], kArms);
+    gSimMgr->fTurn = 300;
+    struct Case {
+        const char* what;
+        int coal, iron, fuel; // stocks; the raw supply is none
+        bool gathered;        // whether the class chosen can be gathered
+    };
+    const Case cases[] = {
+        {"no coal or iron ore: nothing can be gathered", 0, 0, 28, false},
+        {"coal and iron ore for a cruiser's steel", 40, 40, 0, true},
+    };
+    for (const Case& c : cases) {
+        fPower->fTreasury = 875000;
+        fPower->fSupply.fill(0);
+        City().Stock(kCoal) = int16_t(c.coal);
+        City().Stock(kIron) = int16_t(c.iron);
+        City().Stock(kFuel) = int16_t(c.fuel);
+        City().Stock(kSteel) = 1;
+        City().Stock(kLumber) = 8;
+        City().Stock(kFabric) = 0;
+        fMinister->fArmsHeldBack = 0;
+        fMinister->fPurchases.clear();
+        for (int n = 43; n <= 50; ++n) City().GetOrder(n)->SetQuantity(0);
+        City().GetOrder(25)->SetQuantity(0);
+        EXPECT_EQ(AnyShipClassBuildable(kId), c.gathered) << c.what;
+        // The navy's needs choose the class; the army's a unit after it.
+        ForceNeeds needs{};
+        for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] = 500;
+        BuildChoice choice;
+        ASSERT_TRUE(ChooseUnitToBuild(kId, needs, nullptr, choice)) << c.what;
+        ASSERT_TRUE(choice.fIsShip) << c.what;
+        EXPECT_EQ(fMinister->CanBuildShipClass(choice.fKind), c.gathered) << c.what;
+        const int16_t arms = TShipOrder::GetNeed(int16_t(choice.fKind), 2);
+        ASSERT_GT(arms, 0) << c.what;
+        fMinister->OrderShip(choice.fKind);
+        fMinister->OrderUnit(unitKind);
+        City().Stock(kArms) = arms; // the ship's arms, or the unit's
+        fMinister->PlaceMilitaryOrders();
+        EXPECT_EQ(fMinister->fArmsHeldBack, c.gathered ? arms : 0) << c.what;
+        EXPECT_EQ(City().GetOrder(25)->fQuantity, c.gathered ? 0 : 1) << c.what;
+    }
+}
+
+// The arms held back for a ship come back to the stock every turn, before the purchase list is carried out:
+// a ship that is no longer on the list leaves them to the army, and below the money floor, where nothing is
+// ordered, they are the stock's again (they waited there for good while the treasury stayed low).
+TEST_F(InteriorMinisterTest, ArmsHeldBackComeBackEveryTurn)
+{
+    const int unitKind = City().GetOrder(25)->fKind;
+    gSimMgr->fTurn = 40;
+    struct Case {
+        const char* what;
+        int32_t treasury;
+        int arms;  // the stock after the city phase's orders
+        int units; // the unit order's quantity
+    };
+    const int unitArms = kUnitOrderCosts[unitKind][kCostFirstAmount];
+    const Case cases[] = {
+        {"above the money floor: the army takes them", 50000, 15 - unitArms, 1},
+        {"below the money floor: back in stock", -60001, 15, 0},
+    };
+    for (const Case& c : cases) {
+        City().GetOrder(25)->SetQuantity(0);
+        fPower->fTreasury = c.treasury;
+        City().Stock(kArms) = 0;
+        fMinister->fArmsHeldBack = 15;
+        fMinister->fPurchases.clear();
+        fMinister->OrderUnit(unitKind);
+        fMinister->PlaceMilitaryOrders();
+        EXPECT_EQ(fMinister->fArmsHeldBack, 0) << c.what;
+        EXPECT_EQ(City().Stock(kArms), c.arms) << c.what;
+        EXPECT_EQ(City().GetOrder(25)->fQuantity, c.units) << c.what;
     }
 }
 
@@ -272,6 +376,59 @@ TEST_F(InteriorMinisterTest, ShipsAreChosenOfClassesThePowerCanBuild)
     for (int b : {kLumberMill, kTextileMill, kSteelMill}) City().fCapacity[size_t(b)] = 0;
     ASSERT_FALSE(AnyShipClassBuildable(kId));
     EXPECT_TRUE(has(choices(), kDreadnought));
+}
+
+// A merchant ship wished and cut short keeps the lumber, fabric and steel its class needs from the goods
+// targets, while the class can be gathered: its want stands from turn to turn, the mill's making gathers in
+// stock, and the ship is built. Turned into furniture and clothing at once, they never reached it: a power whose
+// merchant ships were sunk (in debt, its reserve of materials nothing) built none again, could neither sell its
+// goods nor import, and its debt only grew.
+TEST_F(InteriorMinisterTest, AMerchantShipWishedKeepsItsMaterialsFromTheGoods)
+{
+    constexpr int kPaddleSteamer = 5, kClipper = 6; // lumber 6, steel 2, coal 10; lumber 6, fabric 2
+    const int yard[8] = {kPaddleSteamer, kClipper, 10, 0, 11, 9, 13, 12};
+    for (int i = 0; i < 8; ++i) City().GetOrder(43 + i)->fKind = int16_t(yard[i]);
+    const int clipper = 44, steamer = 43;
+    for (int b : {kLumberMill, kTextileMill, kFurnitureFactory, kClothingFactory})
+        City().ChangeCapacity(int16_t(b), 10 - City().GetBuildingCapacity(int16_t(b)));
+    gSimMgr->fTurn = 200;
+    fPower->fSupply.fill(0);
+    struct Case {
+        const char* what;
+        int wished; // the ship order wanted, or -1
+        int furniture, clothing;
+    };
+    // 9 lumber and 5 fabric in debt (no reserve): 4 furniture and 2 clothing, less what the ship keeps.
+    const Case cases[] = {
+        {"no ship wished", -1, 4, 2},
+        {"a clipper wished", clipper, 1, 1},
+        {"a paddle steamer wished, but no coal within reach", steamer, 4, 2},
+    };
+    for (const Case& c : cases) {
+        fPower->fTreasury = -70000;
+        City().Stock(kLumber) = 9;
+        City().Stock(kFabric) = 5;
+        City().Stock(kCoal) = 0;
+        fMinister->fWant.fill(0);
+        if (c.wished >= 0) fMinister->fWant[size_t(c.wished)] = 1;
+        fMinister->SetGoodsTargets();
+        EXPECT_EQ(fMinister->fWant[kFurniture], c.furniture) << c.what;
+        EXPECT_EQ(fMinister->fWant[kClothing], c.clothing) << c.what;
+    }
+    // Kept in stock, the clipper's lumber gathers from turn to turn, and the ship is built.
+    City().fPopulation->SetWorkers(60, 60, 0); // labour for the furniture
+    fMinister->fWant.fill(0);
+    fMinister->fShipClassWanted = 2; // an indiaman: out of use, the clipper meets the wish
+    City().Stock(kLumber) = 4;
+    City().Stock(kFabric) = 2;
+    for (int turn = 0; turn < 2; ++turn) {
+        fMinister->PlaceMilitaryOrders();
+        EXPECT_EQ(City().GetOrder(clipper)->fQuantity, turn) << turn;
+        fMinister->SetGoodsTargets();
+        fMinister->PlaceGoodsOrders();
+        City().AddToStock(kLumber, 2); // the lumber mill's making
+        City().GetOrder(clipper)->SetQuantity(0);
+    }
 }
 
 // A wish for a merchant ship is met by the shipyard's order for the class wished, a trader or an indiaman.
@@ -488,6 +645,34 @@ TEST_F(InteriorMinisterTest, AnEngineerBuildsThePortTowardATargetAlsoFromTheTile
         EXPECT_EQ(engineer->fOrder, c.builds ? 7 : 0) << c.standsOnCoast << " " << c.otherCivilianThere;
         EXPECT_EQ(engineer->fLocation, c.builds ? coast : from);
         if (c.builds) EXPECT_EQ(engineer->fTarget, coast);
+    }
+}
+
+// An unconnected town is the engineer's town target only when the engineer can reach it: by rail within 9 steps
+// of the network, by a port on its own tile, or by a port on the coast of the port network 3 or more steps away.
+// One it cannot reach was chosen and dropped again every phase, and the engineer stood idle for good (up to
+// 143 turns in a game), founding no town and fortifying nothing.
+TEST_F(InteriorMinisterTest, AnUnconnectedTownTheEngineerCannotReachIsNotItsTarget)
+{
+    const int tile = MakeTileIndex(42, 40);
+    ASSERT_FALSE(gMapMgr->CanHavePort(tile));
+    for (TTown* town : fPower->fTowns) town->fConnected = 1;
+    auto* town = new TTown;
+    town->Init("Inland", tile, false, kId);
+    fPower->fTowns.push_back(town);
+    struct Case {
+        int rail, port; // distances of the town's tile
+        bool chosen;
+    };
+    const Case cases[] = {{0, 0, false}, {0, 2, false}, {11, 0, false}, {10, 2, false},
+                          {5, 0, true},  {9, 0, true},  {0, 3, true},   {11, 7, true}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rail(size_t(kNumTiles), 0), port(size_t(kNumTiles), 0);
+        rail[size_t(tile)] = uint8_t(c.rail);
+        port[size_t(tile)] = uint8_t(c.port);
+        fMinister->fTownTarget = -1;
+        fMinister->ChooseTownToConnect(rail, port);
+        EXPECT_EQ(fMinister->fTownTarget, c.chosen ? tile : -1) << "rail " << c.rail << ", port " << c.port;
     }
 }
 

@@ -1,10 +1,15 @@
 // What a run reports of the computer players: the mobile units of defence missions standing neither in the
 // mission's province nor next to it once the forces are handed out, and the longest run of turns one unit
-// stood so.
+// stood so; the powers whose industry can build no warship class.
 #include <gtest/gtest.h>
 
+#include "ai/InteriorMinister.h"
 #include "ai/RunFacts.h"
 #include "tests/ai/MissionTestSupport.h"
+#include "tests/support/ComputerPowers.h"
+#include "tests/support/GameFixture.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UProductionOrders.h"
 
 namespace {
 
@@ -40,6 +45,40 @@ TEST(RunFacts, DefenceUnitsSentFarAndTheirLongestRunAreCounted)
         EXPECT_EQ(RunFacts().fLongestFarRun, s.longest) << "turn " << turn;
     }
     EXPECT_EQ(RunFacts().fDefenceUnitTurns, 3 * int64_t(std::size(steps)));
+    ResetRunFacts();
+}
+
+// The count of the powers whose industry can build no warship class reads the steel mill's making only as far
+// as the coal and iron ore within reach: a rich power with a large mill, 1 steel and no coal in stock or coming
+// can gather no class of its late yard (it was counted able to, the mill's whole capacity taken for steel).
+TEST(RunFacts, APowerThatCanGatherNoWarshipClassIsCountedAtTheHundredthTurns)
+{
+    gametest::TGame game;
+    TAutoGreatPower& power = *gametest::PutComputerPowerAt(2, 0, 0, 0);
+    TCity& city = *power.fCity;
+    // The yard late in the century: merchant ships, then warships that need coal, or steel and fuel.
+    const int yard[8] = {5, 6, 10, 0, 11, 9, 13, 12};
+    for (int i = 0; i < 8; ++i) city.GetOrder(43 + i)->fKind = int16_t(yard[i]);
+    city.fCapacity[kSteelMill] = 40;
+    power.fTreasury = 3500000;
+    power.fSupply.fill(0);
+    struct Case {
+        int coal, iron; // in stock
+        int counted;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{0, 40, 1}, Case{40, 40, 0}}) {
+        city.Stock(kSteel) = 1;
+        city.Stock(kFuel) = 28;
+        city.Stock(kLumber) = 8;
+        city.Stock(kCoal) = int16_t(c.coal);
+        city.Stock(kIron) = int16_t(c.iron);
+        ResetRunFacts();
+        gSimMgr->fTurn = 100;
+        NoteMilitaryFacts(power);
+        const ComputerPlayerFacts::Checkpoint& cp = RunFacts().fCheckpoints[0];
+        EXPECT_EQ(cp.fPowersInPlay, 1) << c.coal << " coal, " << c.iron << " iron ore";
+        EXPECT_EQ(cp.fPowersBuildingNoWarship, c.counted) << c.coal << " coal, " << c.iron << " iron ore";
+    }
     ResetRunFacts();
 }
 

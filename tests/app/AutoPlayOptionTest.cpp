@@ -220,8 +220,11 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     result.fComputer.fLongestFarRun = 2;
     result.fComputer.fMarkTurnsWithoutMission = 6;
     result.fComputer.fLongestMarkWithoutMission = 4;
+    result.fComputer.fLongestRichArmsHold = 7;
+    result.fComputer.fLongestLastProvinceHold = 11;
+    result.fComputer.fLongestIdleByKind = {12, 3, 0, 0, 5, 0, 0, 40, 0};
     // Only the checkpoints reached are written.
-    result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45, 2};
+    result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45, 2, 180};
     result.fEnd = GameEnd::kOrdinaryVote;
     result.fEndReason = "the council of nations elected Rar\xFC (4) at the ordinary vote of turn 12";
     result.fGameOver = true;
@@ -260,10 +263,12 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "\"free_forces_wanted\": 0, \"missions_staffed\": 14, \"turns_below_money_floor\": 5, "
         "\"longest_purchase_list\": 9, \"defence_unit_turns\": 40, \"defence_unit_turns_far\": 3, "
         "\"longest_far_run\": 2, \"mark_turns_without_mission\": 6, \"longest_mark_without_mission\": 4, "
+        "\"longest_rich_arms_hold\": 7, \"longest_last_province_hold\": 11, "
+        "\"longest_idle_by_kind\": [12, 3, 0, 0, 5, 0, 0, 40, 0], "
         "\"checkpoints\": [\n"
         "    {\"turn\": 200, \"powers_in_play\": 7, \"towns\": 30, \"rail_tiles\": 250, \"goods\": 400, "
         "\"warships\": 21, \"powers_without_warship\": 1, \"powers_building_no_warship\": 2, "
-        "\"mineral_tiles\": 60, \"mineral_tiles_open\": 45}\n"
+        "\"army_units\": 180, \"mineral_tiles\": 60, \"mineral_tiles_open\": 45}\n"
         "  ]}\n"
         "}\n");
 }

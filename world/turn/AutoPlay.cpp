@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "oslayer/ResMod.h"
@@ -500,7 +501,7 @@ std::string JsonText(const std::string& text)
     return out + "\"";
 }
 
-std::string JoinNumbers(const std::vector<int32_t>& numbers)
+std::string JoinNumbers(std::span<const int32_t> numbers)
 {
     std::string out;
     for (size_t i = 0; i < numbers.size(); ++i) out += (i ? ", " : "") + std::to_string(numbers[i]);
@@ -571,7 +572,11 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
            ", \"longest_far_run\": " + std::to_string(c.fLongestFarRun) +
            ", \"mark_turns_without_mission\": " + std::to_string(c.fMarkTurnsWithoutMission) +
            ", \"longest_mark_without_mission\": " + std::to_string(c.fLongestMarkWithoutMission) +
-           ", \"checkpoints\": [";
+           ", \"longest_rich_arms_hold\": " + std::to_string(c.fLongestRichArmsHold) +
+           ", \"longest_last_province_hold\": " + std::to_string(c.fLongestLastProvinceHold) +
+           ", \"longest_idle_by_kind\": [" +
+           JoinNumbers(c.fLongestIdleByKind) +
+           "], \"checkpoints\": [";
     bool first = true;
     for (const ComputerPlayerFacts::Checkpoint& cp : c.fCheckpoints) {
         if (cp.fTurn < 0) continue;
@@ -583,6 +588,7 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
                ", \"warships\": " + std::to_string(cp.fWarships) +
                ", \"powers_without_warship\": " + std::to_string(cp.fPowersWithoutWarship) +
                ", \"powers_building_no_warship\": " + std::to_string(cp.fPowersBuildingNoWarship) +
+               ", \"army_units\": " + std::to_string(cp.fArmyUnits) +
                ", \"mineral_tiles\": " + std::to_string(cp.fMineralTiles) +
                ", \"mineral_tiles_open\": " + std::to_string(cp.fMineralTilesOpen) + "}";
         first = false;

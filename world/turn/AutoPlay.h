@@ -62,6 +62,7 @@ struct ComputerPlayerFacts {
         int32_t fMineralTiles = 0;     // their tiles holding coal, iron, oil, gems or gold
         int32_t fMineralTilesOpen = 0; // of those, the ones whose mine is open (level above 0)
         int32_t fPowersBuildingNoWarship = 0; // in play, whose industry can build no warship class
+        int32_t fArmyUnits = 0;               // their military units
         bool operator==(const Checkpoint&) const = default;
     };
     static constexpr int kCheckpointEvery = 100;
@@ -79,6 +80,15 @@ struct ComputerPlayerFacts {
     // counted once a turn as the staffing leaves them: the province-turns, and the longest run of one.
     int64_t fMarkTurnsWithoutMission = 0;
     int32_t fLongestMarkWithoutMission = 0;
+    // The longest run of city phases in which a power with 100,000 or more in its treasury held arms back for
+    // a warship and had no warship on its slips.
+    int32_t fLongestRichArmsHold = 0;
+    // The longest run of turns a great power held a single province while at war with a great power whose
+    // land borders its own.
+    int32_t fLongestLastProvinceHold = 0;
+    // By civilian kind (0-8), the longest run of civilian phases one civilian of the kind ended without an
+    // order.
+    std::array<int32_t, 9> fLongestIdleByKind{};
 };
 // Filled by the computer players when they are installed; null leaves the facts empty.
 extern void (*gGatherComputerPlayerFacts)(ComputerPlayerFacts& out);
