@@ -102,7 +102,7 @@ block_of() {
 
 # The worlds that pass: alike, and alike but for a tile's first civilian.
 cd "$scratch/work"
-"$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --timeout 60 --out runs/passing \
+"$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/passing \
   "Zoë Hèrault" "Civilians Only" > passing.txt 2>&1
 code=$?
 [ $code -eq 0 ] || fail "the worlds alike ended with $code"
@@ -118,7 +118,7 @@ grep -qF "worlds as made alike" <<< "$block" || fail "Zoë Hèrault: the worlds 
   fail "Civilians Only: not alike but for the civilians"
 
 # The worlds that fail, each with its reason.
-"$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --timeout 60 --out runs/failing \
+"$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/failing \
   "Script Refused" "Script Silent" "Script Empty" "Script Cut" "No Zones" "Zones Apart" "Civilians Then An Army" \
   "World Apart" > failing.txt 2>&1
 code=$?
