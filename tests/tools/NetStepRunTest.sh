@@ -100,10 +100,17 @@ block_of() {
   awk -v world="$1" 'index($0, world ": host reported ") == 1 { on = 1; print; next } /^[^ ].*: host reported / { on = 0 } on' "$2"
 }
 
-# The worlds that pass: alike, and alike but for a tile's first civilian.
+# Two runs side by side: the worlds that pass (alike, and alike but for a tile's first civilian) and those
+# that fail.
 cd "$scratch/work"
 "$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/passing \
-  "Zoë Hèrault" "Civilians Only" > passing.txt 2>&1
+  "Zoë Hèrault" "Civilians Only" > passing.txt 2>&1 &
+passing=$!
+"$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/failing \
+  "Script Refused" "Script Silent" "Script Empty" "Script Cut" "No Zones" "Zones Apart" "Civilians Then An Army" \
+  "World Apart" > failing.txt 2>&1 &
+failing=$!
+wait $passing
 code=$?
 [ $code -eq 0 ] || fail "the worlds alike ended with $code"
 block=$(block_of "Zoë Hèrault" passing.txt)
@@ -118,9 +125,7 @@ grep -qF "worlds as made alike" <<< "$block" || fail "Zoë Hèrault: the worlds 
   fail "Civilians Only: not alike but for the civilians"
 
 # The worlds that fail, each with its reason.
-"$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/failing \
-  "Script Refused" "Script Silent" "Script Empty" "Script Cut" "No Zones" "Zones Apart" "Civilians Then An Army" \
-  "World Apart" > failing.txt 2>&1
+wait $failing
 code=$?
 [ $code -eq 1 ] || fail "the worlds that differ ended with $code"
 expect() {
