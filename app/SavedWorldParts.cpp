@@ -95,14 +95,7 @@ void SetAsideMachineOwnState()
         map->fEvaluationTotal = 0;
         map->fNextServiceNumber = 1;
         map->fDevelopmentMarkers.assign(map->fDevelopmentMarkers.size(), 0);
-        for (TileRec& t : map->fTiles) {
-            t.fHighlight = 0;
-            t.fMoveArrow = 0;
-            t.fSiteMarker = -1;
-            if (t.fZoneMarker >= kMarkerFirstFleet && t.fZoneMarker < kMarkerFirstFleet + kNumGreatPowers)
-                t.fZoneMarker = kMarkerNone;
-            t.fZonePresence = -1;
-        }
+        for (TileRec& t : map->fTiles) SetAsideMachineOwnBytes(t);
         for (ProvinceRec& p : map->fProvinces) p.fEvaluation = 0;
     }
     for (TZone* z = gZoneList; z; z = z->fNext) z->fPresence = 0;

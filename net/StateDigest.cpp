@@ -30,6 +30,17 @@ bool PlayedOnAClient(int power)
     return id != 0 && id != kPlayerGone && id != host;
 }
 
+// The world's tiles but the bytes each machine keeps for itself.
+void WriteSharedTiles(TStream& s)
+{
+    for (TileRec t : gMapMgr->fTiles) {
+        SetAsideMachineOwnBytes(t);
+        uint8_t bytes[kTileRecSize];
+        PackTile(t, bytes);
+        s.WriteBytes(bytes, kTileRecSize);
+    }
+}
+
 } // namespace
 
 void WriteCouncilTables(TStream& s)
@@ -76,19 +87,7 @@ std::vector<uint8_t> NetworkStateBytes()
     s.Init(&block, 4096);
     if (gMapMgr) {
         s.WriteString(gMapMgr->fMapName);
-        for (TileRec t : gMapMgr->fTiles) {
-            t.fHighlight = 0;
-            t.fMoveArrow = 0;
-            t.fSiteMarker = -1;
-            // A fleet's marker shows what this machine's power sees of the sea zone's fleets, and the task force
-            // an invasion marker off this power's own coast names (its ordinal) is this machine's alone.
-            if (t.fZoneMarker >= kMarkerFirstFleet && t.fZoneMarker < kMarkerFirstFleet + kNumGreatPowers)
-                t.fZoneMarker = kMarkerNone;
-            t.fZonePresence = -1;
-            uint8_t bytes[kTileRecSize];
-            PackTile(t, bytes);
-            s.WriteBytes(bytes, kTileRecSize);
-        }
+        WriteSharedTiles(s);
         for (ProvinceRec p : gMapMgr->fProvinces) {
             p.fEvaluation = 0;
             uint8_t bytes[kProvinceBlockSize];
@@ -149,12 +148,7 @@ std::string WorldTilesDigest()
     std::vector<uint8_t> block;
     THandleStream s;
     s.Init(&block, 4096);
-    if (gMapMgr)
-        for (const TileRec& t : gMapMgr->fTiles) {
-            uint8_t bytes[kTileRecSize];
-            PackTile(t, bytes);
-            s.WriteBytes(bytes, kTileRecSize);
-        }
+    if (gMapMgr) WriteSharedTiles(s);
     block.resize(size_t(s.GetPosition()));
     return HexDigest(block);
 }

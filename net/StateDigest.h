@@ -24,7 +24,9 @@ std::string NetworkStateDigest();
 uint32_t DigestWord(const std::string& digest);
 // The bytes the digest is made of, for finding where two machines part.
 std::vector<uint8_t> NetworkStateBytes();
-// The world's tile records alone, as they were made (SHA-256 hex).
+// The world's tile records alone, as they were made or restored (SHA-256 hex), but the bytes each machine keeps
+// for itself (`SetAsideMachineOwnBytes`), as in the whole digest: the selection mask a saved game holds is the
+// one each machine's own searches and screens left.
 std::string WorldTilesDigest();
 // The diplomacy manager's council tables: the per-province thresholds, votes and figures, then the last
 // vote's candidates and counts, the winner and the council's turn.

@@ -620,10 +620,11 @@ TEST_F(ThreeMachinesWholeGameTest, ARandomWorldAndAScenarioStayInStepEveryTurn)
 // One world on every machine, whatever order each founds the capitals in (the host founds the computer's and
 // its own before the joining machines' sites come; a joining machine its own first, then the others' from the
 // host's table): the three machines' saved copies after two turns are the host's world, the capitals' port
-// zones with the same names in the same order; restored, each machine's world is the host's at every turn's
-// end (the digest holds the zones) and in its copy saved again. (The ports took their name patterns from the
-// running name draw: "Port of Marah" on the host was "Marah Harbour" on a joining machine, and the zone list
-// ran in another order.)
+// zones with the same names in the same order; restored, each machine's world is the host's as it restored it,
+// at every turn's end (the digest holds the zones) and in its copy saved again. (The ports took their name
+// patterns from the running name draw: "Port of Marah" on the host was "Marah Harbour" on a joining machine,
+// and the zone list ran in another order. The restored world's tiles held each machine's own selection mask,
+// which the search beside the capital it founded last had marked: one joining machine's differed.)
 TEST_F(ThreeMachinesTest, EveryMachineKeepsTheHostsWorldWithItsPortsNamedAlikeAndAfterARestore)
 {
     // (With the game's texts the zones' names hold their patterns' words: "Port of ...", "... Harbour".)
@@ -641,10 +642,12 @@ TEST_F(ThreeMachinesTest, EveryMachineKeepsTheHostsWorldWithItsPortsNamedAlikeAn
     const std::string hostLast = host.Final();
     EXPECT_EQ(Field(hostLast, "turns"), "2") << hostLast;
     ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
+    ASSERT_FALSE(Field(hostLast, "world").empty()) << hostLast;
     EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
     EXPECT_GE(host.fTurns.size(), 1u);
     for (Machine* client : {&first, &second}) {
         const std::string last = client->Final();
+        EXPECT_EQ(Field(last, "world"), Field(hostLast, "world")) << last;
         EXPECT_EQ(Field(last, "digest"), Field(hostLast, "digest")) << last;
         EXPECT_EQ(Field(last, "refused"), "0") << last;
         EXPECT_EQ(client->fTurns, host.fTurns);

@@ -20,6 +20,8 @@
 #include "support/GameFixture.h"
 #include "world/text/PlaceNames.h"
 #include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
@@ -215,6 +217,45 @@ TEST_F(SavedStateDigestTest, TheComparedDigestHoldsTheZonesTheirNamesAndTheirOrd
         change.undo();
         EXPECT_EQ(NetworkStateDigest(), digest);
     }
+}
+
+// The world's tiles as each machine made or restored them are compared without the bytes each machine keeps for
+// itself, and with every other. (A restored game's tiles held the selection mask its saved copy held: the search
+// for a free tile beside the capital a machine founded last marks that capital, and each machine founds the
+// capitals in its own order, so one joining machine's `world` differed from the host's.)
+TEST_F(SavedStateDigestTest, TheWorldDigestSetsAsideWhatEachMachineKeepsAndSeesTheRest)
+{
+    THeadlessGame game;
+    ASSERT_TRUE(game.NewGame("Lantern Quay", 2));
+    const int capital = gGreatPowers[1]->fCapitalTile;
+    ASSERT_GE(capital, 0);
+    const std::string digest = WorldTilesDigest();
+    const std::string state = NetworkStateDigest();
+    struct Change {
+        const char* what;
+        std::function<void(TileRec&)> make;
+        bool seen;
+    };
+    const Change kChanges[] = {
+        {"the selection mask", [](TileRec& t) { t.fHighlight ^= 1; }, false},
+        {"a move arrow", [](TileRec& t) { t.fMoveArrow = 3; }, false},
+        {"a site marker", [](TileRec& t) { t.fSiteMarker = 2; }, false},
+        {"a fleet's marker", [](TileRec& t) { t.fZoneMarker = int8_t(kMarkerFirstFleet + 4); }, false},
+        {"the zone presence", [](TileRec& t) { t.fZonePresence = 9; }, false},
+        {"a harbour's marker", [](TileRec& t) { t.fZoneMarker = kMarkerHarbour; }, true},
+        {"the rails", [](TileRec& t) { t.fRails ^= 1; }, true},
+        {"the owner", [](TileRec& t) { t.fOwner = int8_t(t.fOwner + 1); }, true},
+        {"the flags", [](TileRec& t) { t.fFlags ^= kTileDepot; }, true},
+    };
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        const TileRec kept = gMapMgr->fTiles[size_t(capital)];
+        change.make(gMapMgr->fTiles[size_t(capital)]);
+        EXPECT_EQ(WorldTilesDigest() != digest, change.seen);
+        EXPECT_EQ(NetworkStateDigest() != state, change.seen);
+        gMapMgr->fTiles[size_t(capital)] = kept;
+    }
+    EXPECT_EQ(WorldTilesDigest(), digest);
 }
 
 // Every sea zone's neighbours and coastal provinces, in their order.

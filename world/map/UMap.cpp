@@ -11,6 +11,7 @@
 #include "world/countries/UCountry.h"
 #include "world/hooks/MapViewHooks.h"
 #include "world/map/TOcean.h"
+#include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -54,6 +55,18 @@ void PackTile(const TileRec& t, uint8_t* p)
     p[30] = t.fPad30[0];
     p[31] = t.fPad30[1];
     os::StoreU32LE(p + 32, 0);
+}
+
+void SetAsideMachineOwnBytes(TileRec& t)
+{
+    t.fHighlight = 0;
+    t.fMoveArrow = 0;
+    t.fSiteMarker = -1;
+    // A fleet's marker shows what this machine's power sees of the sea zone's fleets, and the task force an
+    // invasion marker off this power's own coast names (its ordinal) is this machine's alone.
+    if (t.fZoneMarker >= kMarkerFirstFleet && t.fZoneMarker < kMarkerFirstFleet + kNumGreatPowers)
+        t.fZoneMarker = kMarkerNone;
+    t.fZonePresence = -1;
 }
 
 TileRec UnpackTile(const uint8_t* p)

@@ -139,6 +139,11 @@ struct ProvinceRec {
 // Record layouts on disk (native little-endian numbers at the offsets above).
 void PackTile(const TileRec& tile, uint8_t* out); // writes kTileRecSize bytes
 TileRec UnpackTile(const uint8_t* in);
+// Sets to fixed values the tile bytes each machine of a network game keeps for itself: its map screen's
+// selection mask (which the search for a free tile beside a capital also marks), move arrow and site marker,
+// the fleet markers drawn for its own power and the zone presence; what is left is the world every machine
+// holds alike.
+void SetAsideMachineOwnBytes(TileRec& tile);
 void PackProvinceBlock(const ProvinceRec& province, uint8_t* out); // writes kProvinceBlockSize
 ProvinceRec UnpackProvinceBlock(const uint8_t* in);                // the name stays empty
 // False when a record read from outside holds a count or index that would overrun.

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# tools/net-step-run --restore on a stand-in for the game: three "machines" that print what the game's --host
+# and --join print and save the start-state scripts the test gives them as their saved games (the stand-in's
+# --write-start-script writes a save's bytes back as its script). Run from a working folder of its own with a
+# relative --out, under a UTF-8 locale where there is one, with scripts that hold letters outside ASCII
+# (one byte a letter, as the game writes them). Saved worlds alike, or alike but for a tile's first civilian,
+# pass and say how many lines and sea zones each script held; a script not written, empty, cut short or
+# without a sea zone, zones or lines that differ anywhere in the scripts, and a world restored otherwise on a
+# joining machine fail the run, each named.
+#   tests/tools/NetStepRunTest.sh SOURCE_DIR
+set -uo pipefail
+source_dir=$(cd "${1:?the source folder}" && pwd)
+tool=$source_dir/tools/net-step-run
+scratch=$(mktemp -d -t net-step-run-test.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+locale -a 2> /dev/null | grep -qix 'C.utf-\{0,1\}8' && export LC_ALL=C.UTF-8
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+mkdir -p "$scratch/bin" "$scratch/work"
+# The stand-in. A world's name is its case; the host announces it as its address, so the joining machines
+# know it too. The machine is its game folder's name (host, c1, c2); the slot the host saves in, or for a
+# joining machine whether it holds a copy already (its second save is the restored game's).
+cat > "$scratch/bin/talvorensia" << 'STAND_IN'
+#!/usr/bin/env bash
+set -u
+# The script the machine of the case saves (a save's bytes are its script; "!refused" a save the game cannot
+# open, "!silent" one whose script the game says it wrote and did not).
+script_of() {
+  local world=$1 machine=$2 slot=$3 civilians=("civi 3 1200" "civi 2 1201" "civi 4 1302" "civi 1 1303" "civi 3 1404")
+  [ "$world/$machine/$slot" = "Script Refused/c2/1" ] && { echo '!refused'; return; }
+  [ "$world/$machine/$slot" = "Script Silent/c1/0" ] && { echo '!silent'; return; }
+  [ "$world/$machine/$slot" = "Script Empty/c1/1" ] && return
+  if [ "$world" != "No Zones" ]; then
+    printf 'zone 4 Port of Zo\xebl\n'
+    printf 'zone 9 H\xe8rault Harbour\n'
+    if [ "$world/$machine" = "Zones Apart/c2" ]; then echo "zone 2 Grey Sea"; else echo "zone 2 North Sea"; fi
+  fi
+  [ "$world/$machine/$slot" = "Script Cut/c1/0" ] && return
+  if [ "$machine" != host ] && [[ $world == Civilians* ]]; then
+    civilians=("civi 2 1200" "civi 3 1201" "civi 1 1302" "civi 4 1303" "civi 2 1404")
+  fi
+  printf '%s\n' "${civilians[@]}"
+  if [ "$world/$machine" = "Civilians Then An Army/c1" ]; then echo "army 17 2 3"; else echo "army 17 2 2"; fi
+  echo "port 1500"
+  echo "year $slot"
+}
+game= world= address= slot=-1 load=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --game-dir) game=$2; shift 2 ;;
+    --host) world=$2; shift 2 ;;
+    --join) address=$2; shift 2 ;;
+    --save-slot) slot=$2; shift 2 ;;
+    --load) load=$2; shift 2 ;;
+    --compare-saves)
+      shift
+      first=$1
+      shift
+      for file in "$@"; do echo "$file: agrees with $first"; done
+      exit 0 ;;
+    --write-start-script)
+      # Found as the game finds it: a relative name in the working folder (no game folder named).
+      [ -f "$2" ] || { echo "talvorensia: there is no saved game \"$2\"" >&2; exit 1; }
+      case $(head -n 1 "$2") in
+        '!refused') echo "talvorensia: \"$2\" is damaged and cannot be read" >&2; exit 1 ;;
+        '!silent') ;;
+        *) cp "$2" script ;;
+      esac
+      echo 'start-state script written to "script"'
+      exit 0 ;;
+    *) shift ;;
+  esac
+done
+machine=$(basename "$game")
+made=w0
+if [ -n "$world" ]; then
+  if [ -n "$load" ] && [ ! -f "$game/$load" ]; then echo "talvorensia: there is no saved game \"$load\"" >&2; exit 1; fi
+  echo "hosting at $world"
+  [ "$slot" -ge 0 ] && script_of "$world" host "$slot" > "$game/Save/mult$slot.tlv"
+  own=0
+else
+  world=$address
+  slot=0
+  [ -f "$game/Save/cli_7.tlv" ] && slot=1
+  script_of "$world" "$machine" "$slot" > "$game/Save/cli_7.tlv"
+  own=${machine#c}
+  [ "$world/$machine/$slot" = "World Apart/c2/1" ] && made=w1
+fi
+echo "turn 1 digest 0a1b2c3d"
+echo "turns 1 slot $own digest 0a1b2c3d world $made refused 0"
+STAND_IN
+chmod +x "$scratch/bin/talvorensia"
+
+# The report of one world: its lines from the world's to the next world's.
+block_of() {
+  awk -v world="$1" 'index($0, world ": host reported ") == 1 { on = 1; print; next } /^[^ ].*: host reported / { on = 0 } on' "$2"
+}
+
+# Two runs side by side: the worlds that pass (alike, and alike but for a tile's first civilian) and those
+# that fail.
+cd "$scratch/work"
+"$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/passing \
+  "Zoë Hèrault" "Civilians Only" > passing.txt 2>&1 &
+passing=$!
+"$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/failing \
+  "Script Refused" "Script Silent" "Script Empty" "Script Cut" "No Zones" "Zones Apart" "Civilians Then An Army" \
+  "World Apart" > failing.txt 2>&1 &
+failing=$!
+wait $passing
+code=$?
+[ $code -eq 0 ] || fail "the worlds alike ended with $code"
+block=$(block_of "Zoë Hèrault" passing.txt)
+for when in "at the restore" "at the end"; do
+  grep -qF "saved worlds $when: each joining machine's copy compared (2) agrees with the host's, start scripts alike" <<< "$block" ||
+    fail "Zoë Hèrault, $when: not alike"
+done
+[ "$(grep -c "(lines/sea zones of each script, read whole: 11/3 11/3 11/3)" <<< "$block")" -eq 2 ] ||
+  fail "Zoë Hèrault: every script's 11 lines and 3 sea zones not counted"
+grep -qF "worlds as made alike" <<< "$block" || fail "Zoë Hèrault: the worlds as made not compared"
+[ "$(block_of "Civilians Only" passing.txt | grep -c "start scripts alike but for the")" -eq 2 ] ||
+  fail "Civilians Only: not alike but for the civilians"
+
+# The worlds that fail, each with its reason.
+wait $failing
+code=$?
+[ $code -eq 1 ] || fail "the worlds that differ ended with $code"
+expect() {
+  local world=$1 text=$2
+  block_of "$world" failing.txt | grep -qF -- "$text" || fail "$world: no \"$text\""
+}
+expect "Script Refused" "saved worlds at the end: DIFFER"
+expect "Script Refused" "not written, exit 1: talvorensia: \""
+expect "Script Refused" "\" is damaged and cannot be read"
+expect "Script Silent" "saved worlds at the restore: DIFFER"
+expect "Script Silent" "not written, though the game said it was"
+expect "Script Empty" "saved worlds at the end: DIFFER"
+expect "Script Empty" ": empty"
+expect "Script Cut" "saved worlds at the restore: DIFFER"
+expect "Script Cut" "cut short: its last line is not the year's"
+expect "No Zones" "saved worlds at the restore: DIFFER"
+expect "No Zones" "without a sea zone"
+expect "Zones Apart" "saved worlds at the restore: DIFFER"
+expect "Zones Apart" "1 differ in their zones"
+expect "Zones Apart" "script 3: > zone 2 Grey Sea"
+expect "Civilians Then An Army" "saved worlds at the end: DIFFER"
+expect "Civilians Then An Army" "2 lines other than a tile's first civilian"
+expect "World Apart" "world as made DIFFERS on c2"
+for world in "Script Refused" "Script Empty" "World Apart"; do
+  block_of "$world" failing.txt | grep -q "saved worlds at the restore: each joining machine's copy compared (2) agrees" ||
+    fail "$world: the restore's saves, alike, not passed"
+done
+
+if [ $failures -gt 0 ]; then
+  echo "--- the passing run"
+  cat passing.txt
+  echo "--- the failing run"
+  cat failing.txt
+  exit 1
+fi
+echo "net-step-run: passed"
