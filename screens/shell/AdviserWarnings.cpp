@@ -135,12 +135,13 @@ AdviserMessage WarDeclaredMessage(const DiplomaticNoticeRec& notice)
 }
 
 // Turns run off stop where the capital is threatened, and the Minister of War's warning says why whatever the
-// hints say: a person away would learn of the threat only from the conquest.
+// hints say: a person away would learn of the threat only from the conquest. Once a turn, as the warnings
+// come: turns run off again from the turn warned go on.
 bool EndRunOffForThreat()
 {
     const int32_t turn = gSimMgr->GetTurn();
     TGreatPower* power = CurrentPower();
-    if (turn == 1 || !power || !power->CheckThreat(0)) return false;
+    if (turn == 1 || turn == sLastWarningTurn || !power || !power->CheckThreat(0)) return false;
     gAutoPlayTurns = 0;
     sLastWarningTurn = turn;
     Show(AdviserMessage{kKindWarning, 40, 41, kMilitaryAdviser, {}, {}});

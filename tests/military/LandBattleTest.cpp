@@ -684,15 +684,22 @@ void RunUntilThePersonWaits(TArmyBattle& b)
     ASSERT_EQ(b.fCurrentUnit->fSide, 0) << "the person's unit is to act";
 }
 
+// The attacker's side (0) commanded by the person, and the battle started: the computer's defender deploys first.
+TArmyPlayer& StartWithThePersonAttacking(Field& f)
+{
+    TArmyPlayer& person = f.Side(0);
+    person.fPerson = 1;
+    person.fAutomatic = 0;
+    f.fBattle->Start();
+    return person;
+}
+
 TEST(PersonsSide, EndingTheDeploymentPlacesEveryUnitLeftAndTheComputerButtonThenPlaysAtOnce)
 {
     PersonAtThisMachine here;
     Field f({kLine, kLine, kFieldGuns}, {kLine, kMilitia});
     TArmyBattle& b = *f.fBattle;
-    TArmyPlayer& person = f.Side(0);
-    person.fPerson = 1;
-    person.fAutomatic = 0;
-    b.Start();
+    TArmyPlayer& person = StartWithThePersonAttacking(f);
     ASSERT_EQ(b.fSideToMove, 0) << "the defender has deployed; the person's side deploys";
     ASSERT_FALSE(person.fAutomatic);
     TTacticalUnit* placed = b.fCurrentUnit;
@@ -733,10 +740,7 @@ TEST(PersonsSide, TheComputerButtonOutsideTheSidesMoveTakesItsNextMove)
         PersonAtThisMachine here;
         Field f({kLine, kLine, kFieldGuns}, {kLine, kMilitia});
         TArmyBattle& b = *f.fBattle;
-        TArmyPlayer& person = f.Side(0);
-        person.fPerson = 1;
-        person.fAutomatic = 0;
-        b.Start();
+        TArmyPlayer& person = StartWithThePersonAttacking(f);
         b.HandleToolbarCommand(MakeFourCC("retr")); // every unit placed by the computer, the fight begins
         ASSERT_EQ(b.fFighting, 1);
         RunUntilThePersonWaits(b);
@@ -765,10 +769,7 @@ TEST(PersonsSide, FightingEndsTheDeploymentOfASideWithUnitsHeldBack)
     PersonAtThisMachine here;
     Field f({kLine, kLine}, {kLine});
     TArmyBattle& b = *f.fBattle;
-    TArmyPlayer& person = f.Side(0);
-    person.fPerson = 1;
-    person.fAutomatic = 0;
-    b.Start();
+    TArmyPlayer& person = StartWithThePersonAttacking(f);
     ASSERT_EQ(b.fSideToMove, 0);
     b.HandleFieldClick(Hex(5, 4));
     b.SwitchDeployingSide(); // the deployment ends as the engine ends it, one unit unplaced

@@ -114,7 +114,8 @@ TEST_F(AdviserTest, TheTurnsEndWarnsInOrderAndAThreatSilencesTheRest)
 }
 
 // While turns are run off only a threat to the capital is told at the turn's end, whatever the hints say, and
-// it ends the run; nothing else is told (here transport standing idle), and a turn without it goes on.
+// it ends the run, once a turn; nothing else is told (here transport standing idle), and a turn without it goes
+// on.
 TEST_F(AdviserTest, TurnsRunOffStopWhereTheCapitalIsThreatened)
 {
     struct Case {
@@ -146,6 +147,12 @@ TEST_F(AdviserTest, TurnsRunOffStopWhereTheCapitalIsThreatened)
         EXPECT_EQ(ShowTurnWarnings(), c.threat);
         EXPECT_EQ(fShown, c.shown);
         EXPECT_EQ(gAutoPlayTurns, c.threat ? 0 : 5) << "the run ends only at the threat";
+        // Turns run off again from the turn warned go on: the warning comes once a turn.
+        fShown.clear();
+        gAutoPlayTurns = 5;
+        EXPECT_FALSE(ShowTurnWarnings());
+        EXPECT_TRUE(fShown.empty());
+        EXPECT_EQ(gAutoPlayTurns, 5);
         gAutoPlayTurns = 0;
     }
 }
