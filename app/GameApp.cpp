@@ -6,6 +6,7 @@
 #include "app/DeveloperCouncil.h"
 #include "app/DeveloperCommands.h"
 #include "app/KelvoDocument.h"
+#include "app/PlayLog.h"
 #include "platform/NativeDialogs.h"
 
 #include "app/GameManagers.h"
@@ -405,9 +406,11 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                            DeveloperCouncilAfterStep(phase);
                            // While turns are run off the next step is posted at once, and the window
                            // would show nothing new until the run ends: each screen a turn shows (its
-                           // newspaper, its map) is painted as it passes.
-                           if (IsAutoPlayRunning() && gViewMgr && gViewMgr->fCurrentScreen != screen)
+                           // newspaper, its map) is painted as it passes, and the play log told of it.
+                           if (IsAutoPlayRunning() && gViewMgr && gViewMgr->fCurrentScreen != screen) {
                                os::PaintAndPresentNow();
+                               LogWhatIsShown();
+                           }
                        },
                        [](int32_t screen) {
                            if (gViewMgr)

@@ -133,7 +133,9 @@ TScreenPromptHooks gScreenPromptHooks;
 void ShowGameBehindLoss(int power)
 {
     if (!gViewMgr || !gMapMgr || power < 0 || power >= kNumGreatPowers) return;
-    if (gViewMgr->fCurrentScreen == kScreenLounge) gViewMgr->ShowScreen(kScreenMainMap, power);
+    // Whatever screen the turn left up (the lounge of a network game's wait, the trade round or the battle
+    // reports the turn passed through), the boxes of the loss stand over the map of the game lost.
+    if (gViewMgr->fCurrentScreen != kScreenMainMap) gViewMgr->ShowScreen(kScreenMainMap, power);
 }
 
 namespace {
@@ -410,6 +412,7 @@ void InstallGameHooks()
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
+    gTurnEngineHooks.fNewsEndsRunOff = &NewsEndsRunOff;
     gTurnEngineHooks.fResetHelpTopics = [] {
         if (gHelpMgr) gHelpMgr->ResetTopics();
     };
@@ -456,6 +459,7 @@ void RemoveGameHooks()
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
+    gTurnEngineHooks.fNewsEndsRunOff = nullptr;
     gTurnEngineHooks.fResetHelpTopics = nullptr;
     gTurnEngineHooks.fCloseMainWindow = nullptr;
     RemoveHelpSavedGamePart();

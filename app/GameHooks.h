@@ -12,6 +12,6 @@ void RemoveGameHooks();
 // The screens' answers to game state's questions (message boxes, offers, the newspaper), as a window shows
 // them; installed by InstallGameHooks unless the program runs headless.
 TWorldPromptHooks& ScreenPromptHooks();
-// The game the person was playing stands behind the news that its power lost: a network machine that waits on
-// the lounge for the other players shows the map of its game again first.
+// The game the person was playing stands behind the news that its power lost: the map of its game is shown
+// again first (over the lounge a network machine waits on, or the screen the turn last passed through).
 void ShowGameBehindLoss(int power);

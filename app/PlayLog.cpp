@@ -16,6 +16,7 @@
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UWorldView.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivMgr.h"
@@ -77,10 +78,11 @@ TMapUberPicture* MapFrame()
     return gViewMgr ? dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture) : nullptr;
 }
 
+// Turns run off pass the map by without waiting for orders.
 bool MapWaits()
 {
     return gViewMgr && gSimMgr && gViewMgr->fCurrentScreen == kScreenMainMap &&
-           gSimMgr->fPhase == kPhWaitingToEndTurn && MapFrame() && gModalWindows.empty();
+           gSimMgr->fPhase == kPhWaitingToEndTurn && MapFrame() && gModalWindows.empty() && !IsAutoPlayRunning();
 }
 
 // A point of the map view inside the tile's quadrant, or (-1, -1) when that part of the tile is not shown.
@@ -192,7 +194,9 @@ std::string StateBlock()
     return block;
 }
 
-void Watch()
+} // namespace
+
+void LogWhatIsShown()
 {
     if (!sLog) return;
     // The digests of a network game come from whichever multiplayer manager the session runs now.
@@ -202,8 +206,6 @@ void Watch()
     sLastState = block;
     WriteLine(block);
 }
-
-} // namespace
 
 bool StartPlayLog(const std::string& path, std::string* error)
 {
@@ -215,7 +217,7 @@ bool StartPlayLog(const std::string& path, std::string* error)
     }
     sLastState.clear();
     os::SetMessageHandler(kPlayLogTarget, [](const os::Message& m) -> intptr_t {
-        if (m.fMessage == os::WM_TIMER) Watch();
+        if (m.fMessage == os::WM_TIMER) LogWhatIsShown();
         return 0;
     });
     os::SetTimer(kPlayLogTarget, 1, kWatchMs);

@@ -5,7 +5,8 @@
 //   turn T digest D            at each turn's end of a network game (" differs" follows on a joining machine
 //                              whose digest the host's did not match), as --host and --join print them;
 //   state turn T phase P screen S map M hold H modal CLASS
-//                              whenever what is shown changes: the game's turn and phase, the screen's number,
+//                              whenever what is shown changes (while turns are run off, at each screen a turn
+//                              passes through): the game's turn and phase, the screen's number,
 //                              M 1 while the map waits for the person's orders, H 1 while a proposal waits for
 //                              the person's key, CLASS the class of the front modal window's dialog ("-" for
 //                              none, "window" for one without a dialog view);
@@ -32,3 +33,6 @@ void StopPlayLog();
 bool PlayLogOpen();
 // Writes one turn's digest line (the multiplayer manager's turn-checked hook while a log is open).
 void LogTurnDigest(int32_t turn, const std::string& digest, bool agrees);
+// Writes the block of what is shown now, when it changed (nothing when no log is open). The log's timer
+// writes it while the game waits; turns run off never wait, and the step that changes the screen calls this.
+void LogWhatIsShown();

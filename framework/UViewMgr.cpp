@@ -788,6 +788,9 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
     }
     window->SetModal(true);
     window->SetDefaultAndCancel(MakeFourCC("okay"), withCancel ? MakeFourCC("canc") : kNoIdentifier);
+    // Without a Cancel button Escape still leaves the dialog, as an OK that changes nothing (the window
+    // closes itself; what was typed or chosen is dropped below).
+    window->fClosesOnEscape = !withCancel;
     inst->SetTextStyle(MakeTextStyle(0, 14, 0), false);
     inst->SetText(instruction, false);
     // A long instruction is set smaller rather than run on under the field below it.
@@ -845,7 +848,13 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
     edit->BecomeTarget();
     edit->SetSelection(0, int32_t(edit->GetText().size()));
     FourCC result = window->PoseModally();
-    if (!IsLiveWindow(window)) return MakeFourCC("canc"); // freed while posed: as cancelled
+    if (!IsLiveWindow(window)) {
+        // Freed while posed (Escape without a Cancel button, or the screen left under it): the text stays as
+        // it was given; as cancelled where there is a Cancel, else as an OK of the choice as it was given.
+        if (withCancel) return MakeFourCC("canc");
+        if (firstCaption && choice) return MakeFourCC(chooseSecond ? "two2" : "one1");
+        return MakeFourCC("okay");
+    }
     if (firstCaption && choice && result != MakeFourCC("canc")) result = choice->GetSelection();
     text = edit->GetText();
     window->Close();

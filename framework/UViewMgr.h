@@ -225,7 +225,8 @@ public:
     // Posed modally; the identifier of the button that closed it, or the chosen item of the two-way choice.
     // The field takes at most the template's 32 letters, or `maxLetters` when given (a longer text shows cut
     // there, and typing stops with a beep), so that what the person sees in it is what the caller gets.
-    // `help` is what the dialog's parts tell the information bar.
+    // `help` is what the dialog's parts tell the information bar. Escape cancels; without a Cancel button it
+    // answers as an OK that changes nothing: `text` and the choice as they were given.
     FourCC RunTextEntryDialog(const std::string& instruction, std::string& text,
                               const std::string* firstCaption, const std::string& secondCaption,
                               bool chooseSecond, bool withCancel, int16_t maxLetters = -1,

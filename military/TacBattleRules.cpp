@@ -362,6 +362,14 @@ void TTacticalBattle::HandleFieldClick(int hex)
 
 void TTacticalBattle::HandleToolbarCommand(FourCC command)
 {
+    // The gear hands the person's side to the computer at any time of the fight: in the side's own move the
+    // computer plays it at once; while the other side moves, or once the move is handed on, from the side's
+    // next move (the click is kept in the side's command, and no second chain of moves starts).
+    if (command == MakeFourCC("auto") && fFighting && fOutcome == kTacUndecided) {
+        TTacticalPlayer* person = fSides[size_t(PersonSide() & 1)];
+        if (person && person->fPerson && person->IsLocal()) person->PlayAutomatically();
+        return;
+    }
     TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
     if (!side || !side->fPerson || !side->IsLocal()) return;
     // A turn already handed on, or the end, takes no second command: two would start two chains of moves.

@@ -112,7 +112,9 @@ void TArmyPlayer::PlayAutomatically()
     if (fAutomatic) return;
     fAutomatic = 1;
     ChoosePosture();
-    TakeTurn();
+    // Outside the side's own move the computer takes its next one: playing now would start a second chain of
+    // moves beside the one running.
+    if (InOwnMove()) TakeTurn();
 }
 
 void TArmyPlayer::FinishBattle(bool won)

@@ -220,7 +220,7 @@ void TNavyPlayer::PlayAutomatically()
     }
     fAutomatic = 1;
     // The side hands over in its own turn: the computer plays the current ship at once.
-    if (fBattle && fBattle->fCurrentUnit && fBattle->fCurrentUnit->fSide == (fAttacker ? 0 : 1)) TakeTurn();
+    if (InOwnMove()) TakeTurn();
 }
 
 void TNavyPlayer::BreakOff()

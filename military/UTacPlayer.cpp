@@ -40,6 +40,12 @@ void TTacticalPlayer::AdoptUnit(TTacticalUnit* unit)
     unit->ToggleSide();
 }
 
+bool TTacticalPlayer::InOwnMove() const
+{
+    return fBattle && fBattle->fCurrentUnit && (fBattle->fCurrentUnit->fSide & 1) == (fAttacker ? 0 : 1) &&
+           !fBattle->fMovePosted;
+}
+
 TTacticalUnit* TTacticalPlayer::NextUndeployedUnit()
 {
     const int count = int(fUnits.size());

@@ -45,6 +45,7 @@ public:
         (void)unit;
         return true;
     }
+    // The computer commands the side from now on: at once in the side's own move, else from its next move.
     virtual void PlayAutomatically() {}
 
     void Init(bool attacker, bool person, int country);
@@ -53,6 +54,8 @@ public:
     TTacticalUnit* NextUndeployedUnit();
     // The side's country is the power at this machine.
     bool IsLocal() const;
+    // One of the side's units is the battle's current unit and its move is not yet handed on.
+    bool InOwnMove() const;
     void Skip();
     // Fighting begins: units not placed go to the reserve and leave the battle's unit list.
     void PrepareForBattle();

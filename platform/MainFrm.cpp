@@ -176,8 +176,9 @@ void CMainFrame::EnterGameMode(int32_t width, int32_t height)
 {
     (void)width;
     (void)height; // the frame is always 640 x 480; the window scales it
+    // The window stays as the display mode chosen at start-up made it: a person who asked for a window
+    // ("No" to the full-screen question, or /S) keeps one.
     fGameMode = true;
-    os::SetMainWindowFullScreen(true);
 }
 
 void PostNextPhase()

@@ -35,7 +35,7 @@ public:
     COLORREF fBackgroundColor = kFrameTiledBackground;
     CDib* fBackgroundPicture = nullptr; // the tiled background; none in this build
     std::vector<uint32_t> fCommands;    // WM_COMMAND numbers the frame did not handle, oldest first
-    bool fGameMode = false;             // EnterGameMode ran: borderless and filling the screen
+    bool fGameMode = false;             // EnterGameMode ran: the splash is gone and the game is shown
 
     CMainFrame();  // becomes gMainFrame
     ~CMainFrame(); // stops receiving the window's messages
@@ -51,7 +51,9 @@ public:
     // step: it is kept and runs once the running step has returned.
     void OnNextPhase();
     COLORREF SetBackgroundColor(COLORREF colour); // returns the previous colour
-    // Borderless and filling the screen; the frame keeps its 640 x 480 client area, scaled with its aspect.
+    // The splash has ended and the game takes the window, as the display mode chosen has it: filling the
+    // screen, or a window (the display-mode choice set it at start-up and the preferences change it). The
+    // frame keeps its 640 x 480 client area, scaled with its aspect either way.
     void EnterGameMode(int32_t width, int32_t height);
 
 private:

@@ -1,6 +1,7 @@
 // The advisers' hints and warnings.
 #include "screens/shell/AdviserWarnings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/UViewMgr.h"
@@ -122,6 +123,31 @@ void FindLeader(RivalFigure figure, int32_t& best, int& leader)
     }
 }
 
+bool IsWarDeclaredOnUs(const DiplomaticNoticeRec& notice)
+{
+    return notice.fCode == kNoticeWarDeclared && IsGreatPowerId(notice.fCountry);
+}
+
+// The foreign minister's word of a war declared on us, naming the enemy.
+AdviserMessage WarDeclaredMessage(const DiplomaticNoticeRec& notice)
+{
+    return AdviserMessage{kKindWarning, 28, 29, kForeignAdviser, {CountryName(notice.fCountry), {}}, {}};
+}
+
+// Turns run off stop where the capital is threatened, and the Minister of War's warning says why whatever the
+// hints say: a person away would learn of the threat only from the conquest. Once a turn, as the warnings
+// come: turns run off again from the turn warned go on.
+bool EndRunOffForThreat()
+{
+    const int32_t turn = gSimMgr->GetTurn();
+    TGreatPower* power = CurrentPower();
+    if (turn == 1 || turn == sLastWarningTurn || !power || !power->CheckThreat(0)) return false;
+    gAutoPlayTurns = 0;
+    sLastWarningTurn = turn;
+    Show(AdviserMessage{kKindWarning, 40, 41, kMilitaryAdviser, {}, {}});
+    return true;
+}
+
 } // namespace
 
 void SetAdviserMessageSink(AdviserMessageSink sink)
@@ -166,9 +192,8 @@ int16_t ShowTurnStartNotices()
     const int self = power->fID;
     for (const DiplomaticNoticeRec& notice : power->fNotices) {
         AdviserMessage m{kKindWarning, 0, 0, kForeignAdviser, {}, {}};
-        if (notice.fCode == kNoticeWarDeclared && IsGreatPowerId(notice.fCountry)) {
-            m.fTitle = 28;
-            m.fNames[0] = CountryName(notice.fCountry);
+        if (IsWarDeclaredOnUs(notice)) {
+            m = WarDeclaredMessage(notice);
         } else if (notice.fCode == kNoticeLostDiplomaticFavour || notice.fCode == kNoticeLostTradeFavour) {
             const bool byStanding = notice.fCode == kNoticeLostTradeFavour;
             if (!IsMinorId(notice.fCountry)) continue;
@@ -248,9 +273,27 @@ void ShowConquestMessage(int power)
     Show(m);
 }
 
+bool NewsEndsRunOff()
+{
+    TGreatPower* power = CurrentPower();
+    if (!power || !IsAutoPlayRunning()) return false;
+    if (std::none_of(power->fNotices.begin(), power->fNotices.end(), IsWarDeclaredOnUs)) return false;
+    gAutoPlayTurns = 0;
+    // The newspaper was shown while the run went on, without the notices of the turn's start.
+    if (gSimMgr->fOptions[kOptionHints] != 0) {
+        ShowTurnStartHints();
+        return true;
+    }
+    for (const DiplomaticNoticeRec& notice : power->fNotices)
+        if (IsWarDeclaredOnUs(notice)) Show(WarDeclaredMessage(notice));
+    return true;
+}
+
 bool ShowTurnWarnings()
 {
-    if (!gSimMgr || gSimMgr->fOptions[kOptionHints] == 0 || IsAutoPlayRunning()) return false;
+    if (!gSimMgr) return false;
+    if (IsAutoPlayRunning()) return EndRunOffForThreat();
+    if (gSimMgr->fOptions[kOptionHints] == 0) return false;
     const int32_t turn = gSimMgr->GetTurn();
     if (turn == sLastWarningTurn || turn == 1) return false;
     TGreatPower* power = CurrentPower();

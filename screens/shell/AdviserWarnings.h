@@ -42,9 +42,13 @@ void ShowTurnStartHints();
 int16_t ShowTurnStartNotices();
 void ShowTechnologyHint();
 bool ShowRivalHint();
-// Shows the warnings that hold for the power at the controls, once a turn (not in turn 1, not while turns
-// are run off, not with hints off); true when any was shown, and the turn then does not end at that request.
+// Shows the warnings that hold for the power at the controls, once a turn (not in turn 1, not with hints off);
+// true when any was shown, and the turn then does not end at that request. While turns are run off only a
+// threat to the capital is told, whatever the hints say, and it ends the run.
 bool ShowTurnWarnings();
+// Turns run off, at a turn's newspaper: a war declared on the power at the controls ends the run, and the
+// notices of the turn's start are shown (the wars' whatever the hints say). True when the run ended.
+bool NewsEndsRunOff();
 // The turns of the last rival hint and the last warnings (0 at program start); tests put them back.
 void ResetTurnWarnings();
 // When the power has been conquered, the Minister of War tells its person why the game is over for them:

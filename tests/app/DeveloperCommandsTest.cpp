@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "app/GameManagers.h"
+#include "app/PlayLog.h"
 #include "framework/McAppUI.h"
 #include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
@@ -18,15 +19,20 @@
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "screens/map/UMapEditView.h"
+#include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/DeveloperDialogs.h"
 #include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/turn/AutoPlay.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -575,4 +581,82 @@ TEST_F(DeveloperCommandsTest, TurnsRunOffFromTheIndustryScreenRun)
     StopWatchingBoxes();
     EXPECT_EQ(gSimMgr->fTurn, turn + kTurns) << "the turns asked for ran off";
     EXPECT_EQ(gAutoPlayTurns, 0) << "no count is left for a later end of turn";
+}
+
+// A war declared on the person's power ends turns run off, with the advisers' hints on or off: the next turn's
+// newspaper, which reports it, waits for the person with the foreign minister's warning over it, long before
+// the run's count is spent.
+TEST_F(DeveloperCommandsTest, AWarDeclaredOnThePersonsPowerEndsTheRunWithItsWarning)
+{
+    constexpr int16_t kPerson = 3;
+    for (const int16_t hints : {int16_t(257), int16_t(0)}) {
+        SCOPED_TRACE(hints ? "hints on" : "hints off");
+        const int16_t turn = StartAtThePersonsMap("War upon us", kPerson);
+        ASSERT_GE(turn, 0);
+        gSimMgr->fOptions[kOptionHints] = hints;
+        int16_t enemy = -1;
+        for (int16_t p = 0; p < kNumGreatPowers && enemy < 0; ++p)
+            if (p != kPerson && gSimMgr->IsCountryActive(p) && !gDiplomacyMgr->AreAtWar(p, kPerson)) enemy = p;
+        ASSERT_GE(enemy, 0);
+        // The enemy's declaration, made in this turn's diplomacy.
+        gDiplomacyMgr->DeclareWar(enemy, kPerson);
+        struct Told {
+            int32_t fTitle;
+            std::string fName;
+            int16_t fTurn, fCount;
+        };
+        std::vector<Told> told;
+        SetAdviserMessageSink([&told](const AdviserMessage& m) {
+            told.push_back({m.fTitle, m.fNames[0], gSimMgr->fTurn, gAutoPlayTurns});
+        });
+        RunOff(20);
+        RunUntilItWaits();
+        SetAdviserMessageSink({});
+        StopWatchingBoxes();
+        EXPECT_EQ(gSimMgr->fTurn, turn + 1) << "the run ended at the turn the war was reported";
+        EXPECT_EQ(gSimMgr->fRunningPhase, kPhNewspaper) << "its newspaper waits for the person";
+        EXPECT_EQ(gAutoPlayTurns, 0);
+        std::string name;
+        TCountry::GetStoredName(gCountries[enemy], name);
+        const auto war = std::find_if(told.begin(), told.end(), [&](const Told& t) { return t.fTitle == 28; });
+        ASSERT_NE(war, told.end()) << "the foreign minister's warning";
+        EXPECT_EQ(war->fName, name);
+        EXPECT_EQ(war->fTurn, turn + 1);
+        EXPECT_EQ(war->fCount, 0) << "shown once the run had ended";
+        fApp->ExitInstance(0);
+        fApp.reset();
+    }
+}
+
+// While turns run off the play log writes what each turn shows as it passes (the window never waits, so its
+// timer never came), and a map passed by is no map waiting for orders.
+TEST_F(DeveloperCommandsTest, ThePlayLogWritesEachTurnRunOff)
+{
+    constexpr int16_t kPerson = 2;
+    constexpr int kTurns = 4;
+    const int16_t turn = StartAtThePersonsMap("Logged as they pass", kPerson);
+    ASSERT_GE(turn, 0);
+    std::string error;
+    ASSERT_TRUE(StartPlayLog(fGame + "/play.log", &error)) << error;
+    RunOff(kTurns);
+    RunUntilItWaits();
+    StopWatchingBoxes();
+    StopPlayLog();
+    ASSERT_EQ(gSimMgr->fTurn, turn + kTurns);
+    std::ifstream in(fGame + "/play.log");
+    std::map<int, std::vector<std::string>> statesByTurn;
+    for (std::string line; std::getline(in, line);) {
+        int t = 0;
+        if (std::sscanf(line.c_str(), "state turn %d ", &t) == 1) statesByTurn[t].push_back(line);
+    }
+    for (int t = turn + 1; t < turn + kTurns; ++t) {
+        SCOPED_TRACE("turn " + std::to_string(t));
+        ASSERT_FALSE(statesByTurn[t].empty()) << "a block for the turn run off";
+        const bool mapShown = std::any_of(statesByTurn[t].begin(), statesByTurn[t].end(), [](const std::string& s) {
+            return s.find(" screen " + std::to_string(kScreenMainMap) + " ") != std::string::npos;
+        });
+        EXPECT_TRUE(mapShown) << "its map as it passed";
+        for (const std::string& state : statesByTurn[t])
+            EXPECT_NE(state.find(" map 0 "), std::string::npos) << "passed by, not waiting: " << state;
+    }
 }

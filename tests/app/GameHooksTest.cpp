@@ -429,7 +429,8 @@ TEST_F(GameHooksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)
 }
 
 // The person's power conquered: the check for losses shows the ending's movie screen, where the game waits,
-// rather than leaving the screen of the phase before standing.
+// rather than leaving the screen of the phase before standing; the box that tells why stands over the map of
+// the game lost, not over the screen the turn last passed through (here the trade round).
 TEST_F(GameHooksTest, ThePersonsLostGameShowsTheEndingsMovieScreen)
 {
     ASSERT_TRUE(Start());
@@ -448,13 +449,21 @@ TEST_F(GameHooksTest, ThePersonsLostGameShowsTheEndingsMovieScreen)
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
     // The person's loss ends at the movie screen (after it, the final score of the lost game), once the
     // person has read why.
+    gViewMgr->ShowScreen(kScreenTradeRound, 1);
     gGreatPowers[1]->fStatus = int16_t(kStatusConqueredBase + 2);
     gSimMgr->fPhase = kPhCheckForLosses;
-    {
-        const TBoxReader reader(0x7FFF7A53);
-        gSimMgr->Step();
-    }
-    EXPECT_EQ(TBoxReader::Texts().size(), 1u) << "the conquest is told";
+    std::vector<int32_t> screensUnderBoxes;
+    os::SetMessageHandler(0x7FFF7A53, [&screensUnderBoxes](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        screensUnderBoxes.push_back(gViewMgr->fCurrentScreen);
+        gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(0x7FFF7A53, 1, 20);
+    gSimMgr->Step();
+    os::KillTimer(0x7FFF7A53, 1);
+    os::SetMessageHandler(0x7FFF7A53, {});
+    EXPECT_EQ(screensUnderBoxes, std::vector<int32_t>{kScreenMainMap}) << "the conquest is told over the map";
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMovie);
     InstallWorldPromptHooks(nullptr);
 }

@@ -12,6 +12,8 @@
 #include "framework/USmallViews.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/MessageBox.h"
+#include "oslayer/Window.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/IncludeView.h"
@@ -330,6 +332,42 @@ TEST_F(SplashTest, TheTitlePictureShowsUntilItsTimeOrTheFirstKey)
     fApp = std::make_unique<CGameApp>(std::vector<std::string>{"/Embedding"});
     ASSERT_TRUE(fApp->InitInstance());
     EXPECT_FALSE(SplashShown());
+}
+
+// The display mode chosen holds once the splash has gone, on the first start and on every start after: a
+// window stays a window, the whole screen stays the whole screen.
+TEST_F(SplashTest, TheDisplayModeChosenHoldsAfterTheSplash)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int32_t stored; // AutoRes before the start; 666 is not chosen yet
+        int answer;     // to the first start's question
+        bool fullScreen;
+    };
+    const Case kCases[] = {
+        {"the first start, answered No", {}, 666, os::kAnswerNo, false},
+        {"the first start, answered Yes", {}, 666, os::kAnswerYes, true},
+        {"a later start, a window stored", {}, 0, os::kAnswerNo, false},
+        {"a later start, the whole screen stored", {}, 1, os::kAnswerNo, true},
+        {"/S over the whole screen stored", {"/S"}, 1, os::kAnswerNo, false},
+        {"/R over a window stored", {"/R"}, 0, os::kAnswerNo, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Settings().SetInt("AutoRes", c.stored));
+        if (c.stored == 666) os::QueueMessageBoxAnswer(c.answer);
+        fApp = std::make_unique<CGameApp>(c.args);
+        ASSERT_TRUE(fApp->InitInstance());
+        ASSERT_TRUE(SplashShown());
+        os::RunLoopFor(1000, FrameworkIdleFunc());
+        ASSERT_FALSE(SplashShown());
+        EXPECT_TRUE(gMainFrame->fGameMode);
+        EXPECT_EQ(os::MainWindowFullScreen(), c.fullScreen);
+        fApp->ExitInstance(0);
+        fApp.reset();
+        EXPECT_EQ(Settings().GetInt("AutoRes", 666), c.fullScreen ? 1 : 0) << "the choice is kept";
+    }
 }
 
 TEST_F(SplashTest, TheInputBlockerWaitsForAKeyOrAClick)

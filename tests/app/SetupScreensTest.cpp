@@ -467,4 +467,46 @@ TEST_F(SetupScreensTest, CancelAndExitGoBackToTheStartMenuAndTheWorldIsKept)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
+// Escape in the seed dialog, which has no Cancel, closes it as an OK that changes nothing: the text typed and
+// the other shape clicked are dropped, and the world offered stays with the set-up around it.
+TEST_F(SetupScreensTest, EscapeInTheSeedDialogKeepsTheWorldOffered)
+{
+    ASSERT_TRUE(Start());
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }));
+    Run(100);
+    auto* setup = dynamic_cast<TSetupRandomMapPicture*>(Main());
+    const std::string seed = setup->fSeedText;
+    const uint8_t flat = setup->fFlat;
+    // Once the dialog is up: the other shape, a text typed, Escape; should Escape leave it standing, OK ends
+    // it a second later.
+    static int sTicks;
+    sTicks = 0;
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        auto* shapes = dynamic_cast<TCluster*>(dialog->FindSubView(MakeFourCC("1or2")));
+        if (!shapes) return 0;
+        if (sTicks++ == 0) {
+            shapes->SetSelection(MakeFourCC(shapes->GetSelection() == MakeFourCC("one1") ? "two2" : "one1"));
+            os::headless::QueueText(os::NowMs() + 1, "Hollow Reach");
+            os::headless::QueueKey(os::NowMs() + 50, os::VK_ESCAPE);
+        } else if (sTicks == 10) {
+            dialog->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 100);
+    Click("key ");
+    ASSERT_TRUE(RunUntil([] { return sTicks > 0 && gModalWindows.empty(); }));
+    os::SetMessageHandler(kDialogWatcher, {});
+    Run(300);
+    EXPECT_LT(sTicks, 10) << "Escape closed the dialog";
+    ASSERT_EQ(Main(), setup) << "the set-up stays";
+    EXPECT_EQ(setup->fSeedText, seed);
+    EXPECT_EQ(setup->fFlat, flat);
+    EXPECT_EQ(gMapMgr->fMapName, seed);
+    EXPECT_EQ(gMapMgr->fFlat, flat);
+}
+
 } // namespace

@@ -813,6 +813,48 @@ TEST_F(ViewMgrTest, TheTextEntryDialogGivesBackTheTextAndTheChoice)
     EXPECT_TRUE(gModalWindows.empty());
 }
 
+// Escape in a text-entry dialog without a Cancel button (the seed dialog, the map's searches) leaves it as an
+// OK that changes nothing: what was typed and the shape clicked are dropped.
+TEST_F(ViewMgrTest, EscapeWithoutACancelButtonIsAnOkThatChangesNothing)
+{
+    struct Case {
+        const char* what;
+        bool choice;       // the dialog offers two shapes
+        bool chooseSecond; // the shape given
+        FourCC answer;
+    };
+    const Case kCases[] = {
+        {"a search", false, false, MakeFourCC("okay")},
+        {"the first shape given, the second clicked", true, false, MakeFourCC("one1")},
+        {"the second shape given, the first clicked", true, true, MakeFourCC("two2")},
+    };
+    const std::string first = "Flat";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "Vendor";
+        // Once it is up the other shape is clicked and a text typed, then Escape; a Return long after ends a
+        // dialog that Escape left standing.
+        os::SetMessageHandler(0x7FFF777C, [&c](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            os::KillTimer(0x7FFF777C, 1);
+            if (auto* choice = dynamic_cast<TCluster*>(gModalWindows.front()->FindSubView(MakeFourCC("1or2"))))
+                choice->SetSelection(MakeFourCC(c.chooseSecond ? "one1" : "two2"));
+            os::headless::QueueText(os::NowMs() + 10, "Berlin");
+            os::headless::QueueKey(os::NowMs() + 40, os::VK_ESCAPE);
+            os::headless::QueueKey(os::NowMs() + 400, os::VK_RETURN);
+            return 0;
+        });
+        os::SetTimer(0x7FFF777C, 1, 30);
+        const FourCC answer = gViewMgr->RunTextEntryDialog("Which world?", text, c.choice ? &first : nullptr,
+                                                           "Round", c.chooseSecond, false);
+        os::SetMessageHandler(0x7FFF777C, {});
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(text, "Vendor");
+        EXPECT_TRUE(gModalWindows.empty());
+        Run(500); // the Return meant for a dialog left standing goes by
+    }
+}
+
 TEST_F(ViewMgrTest, DialogsArePlacedByTheScreenBelow)
 {
     TWindow window;

@@ -684,15 +684,22 @@ void RunUntilThePersonWaits(TArmyBattle& b)
     ASSERT_EQ(b.fCurrentUnit->fSide, 0) << "the person's unit is to act";
 }
 
+// The attacker's side (0) commanded by the person, and the battle started: the computer's defender deploys first.
+TArmyPlayer& StartWithThePersonAttacking(Field& f)
+{
+    TArmyPlayer& person = f.Side(0);
+    person.fPerson = 1;
+    person.fAutomatic = 0;
+    f.fBattle->Start();
+    return person;
+}
+
 TEST(PersonsSide, EndingTheDeploymentPlacesEveryUnitLeftAndTheComputerButtonThenPlaysAtOnce)
 {
     PersonAtThisMachine here;
     Field f({kLine, kLine, kFieldGuns}, {kLine, kMilitia});
     TArmyBattle& b = *f.fBattle;
-    TArmyPlayer& person = f.Side(0);
-    person.fPerson = 1;
-    person.fAutomatic = 0;
-    b.Start();
+    TArmyPlayer& person = StartWithThePersonAttacking(f);
     ASSERT_EQ(b.fSideToMove, 0) << "the defender has deployed; the person's side deploys";
     ASSERT_FALSE(person.fAutomatic);
     TTacticalUnit* placed = b.fCurrentUnit;
@@ -723,6 +730,38 @@ TEST(PersonsSide, EndingTheDeploymentPlacesEveryUnitLeftAndTheComputerButtonThen
     EXPECT_EQ(PostedMoves::sQueue.size(), 1u) << "and the next move posted";
 }
 
+// The computer button outside the person's own move (the other side moving, or the person's move handed on)
+// is kept: the computer takes the person's side from its next move, and no second chain of moves starts; the
+// battle then runs to its end without waiting for the person.
+TEST(PersonsSide, TheComputerButtonOutsideTheSidesMoveTakesItsNextMove)
+{
+    for (const bool otherSideMoving : {false, true}) {
+        SCOPED_TRACE(otherSideMoving ? "the other side moves" : "the person's move handed on");
+        PersonAtThisMachine here;
+        Field f({kLine, kLine, kFieldGuns}, {kLine, kMilitia});
+        TArmyBattle& b = *f.fBattle;
+        TArmyPlayer& person = StartWithThePersonAttacking(f);
+        b.HandleToolbarCommand(MakeFourCC("retr")); // every unit placed by the computer, the fight begins
+        ASSERT_EQ(b.fFighting, 1);
+        RunUntilThePersonWaits(b);
+        b.HandleToolbarCommand(MakeFourCC("done"));
+        ASSERT_EQ(PostedMoves::sQueue.size(), 1u);
+        if (otherSideMoving) {
+            for (int i = 0; i < 100 && b.fCurrentUnit && b.fCurrentUnit->fSide == 0; ++i)
+                ASSERT_TRUE(PostedMoves::RunOne()) << "the person's units acted on, or waited";
+            ASSERT_NE(b.fCurrentUnit, nullptr);
+            ASSERT_EQ(b.fCurrentUnit->fSide, 1) << "the other side's unit is the current one";
+            ASSERT_EQ(PostedMoves::sQueue.size(), 1u) << "its move done, the next posted";
+        }
+        b.HandleToolbarCommand(MakeFourCC("auto"));
+        EXPECT_TRUE(person.fAutomatic) << "the click is kept";
+        EXPECT_EQ(PostedMoves::sQueue.size(), 1u) << "no second chain of moves";
+        for (int i = 0; i < 5000 && PostedMoves::RunOne(); ++i) {
+        }
+        EXPECT_NE(b.fOutcome, kTacUndecided) << "the computer fought the rest: nothing waited for the person";
+    }
+}
+
 // Units held off the field (by the rule of a full zone) leave the side's deployment done when fighting
 // begins: the computer button then plays the current unit, it does not run a deployment.
 TEST(PersonsSide, FightingEndsTheDeploymentOfASideWithUnitsHeldBack)
@@ -730,10 +769,7 @@ TEST(PersonsSide, FightingEndsTheDeploymentOfASideWithUnitsHeldBack)
     PersonAtThisMachine here;
     Field f({kLine, kLine}, {kLine});
     TArmyBattle& b = *f.fBattle;
-    TArmyPlayer& person = f.Side(0);
-    person.fPerson = 1;
-    person.fAutomatic = 0;
-    b.Start();
+    TArmyPlayer& person = StartWithThePersonAttacking(f);
     ASSERT_EQ(b.fSideToMove, 0);
     b.HandleFieldClick(Hex(5, 4));
     b.SwitchDeployingSide(); // the deployment ends as the engine ends it, one unit unplaced

@@ -169,6 +169,7 @@ THeadlessGame::THeadlessGame()
     gTurnEngineHooks.fPostShowScreen = &NotePostedScreen;
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
+    gTurnEngineHooks.fNewsEndsRunOff = nullptr;
     sTotals = &fTotals;
     sSavedDealExecuted = gTradeDealExecuted;
     gTradeDealExecuted = &CountDeal;

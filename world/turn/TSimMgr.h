@@ -284,6 +284,9 @@ struct TurnEngineHooks {
     void (*fPostShowScreen)(int screen) = nullptr;          // deferred to the message loop
     void (*fAutosave)() = nullptr;                          // save into the autosave slot
     bool (*fShowTurnWarnings)() = nullptr;                  // advisor warnings; true when shown
+    // Turns run off in a person's game, at each turn's newspaper: whether what it reports ends the run (a war
+    // declared on the person's power), the warning then shown over it.
+    bool (*fNewsEndsRunOff)() = nullptr;
     void (*fCloseMainWindow)() = nullptr;
     // The help topics become unseen again: every new game's kick-off (not a loaded game's).
     void (*fResetHelpTopics)() = nullptr;

@@ -306,6 +306,8 @@ void TSimMgr::StepNewspaper()
     fPhase = kPhStartMap;
     if (gNewsMgr) gNewsMgr->MakePages();
     ShowScreen(kScreenNewspaper, local);
+    // What the newspaper reports may end turns run off: it then waits for the person, the warning over it.
+    if (PersonAwayRunningOff(*this) && gTurnEngineHooks.fNewsEndsRunOff) gTurnEngineHooks.fNewsEndsRunOff();
     // The turn starts for the player at the controls: the notices still pending (with their
     // rewards) and the report of the last turn, before every power's notices count as shown.
     if (IsCountryActive(local)) {

@@ -10,6 +10,7 @@
 #include "tests/support/GameFixture.h"
 #include "world/text/TLanguageMgr.h"
 #include "world/hooks/StrengthHooks.h"
+#include "world/hooks/WorldHooks.h"
 
 namespace {
 
@@ -109,6 +110,50 @@ TEST_F(AdviserTest, TheTurnsEndWarnsInOrderAndAThreatSilencesTheRest)
         fShown.clear();
         EXPECT_FALSE(ShowTurnWarnings());
         EXPECT_TRUE(fShown.empty());
+    }
+}
+
+// While turns are run off only a threat to the capital is told at the turn's end, whatever the hints say, and
+// it ends the run, once a turn; nothing else is told (here transport standing idle), and a turn without it goes
+// on.
+TEST_F(AdviserTest, TurnsRunOffStopWhereTheCapitalIsThreatened)
+{
+    struct Case {
+        const char* what;
+        bool threat;
+        int16_t hints;
+        std::vector<Shown> shown;
+    };
+    const Case kCases[] = {
+        {"threatened, hints on", true, 257, {{3, 40, 41, 1, ""}}},
+        {"threatened, hints off", true, 0, {{3, 40, 41, 1, ""}}},
+        {"not threatened", false, 257, {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ResetTurnWarnings();
+        fShown.clear();
+        gSimMgr->fOptions[kOptionHints] = c.hints;
+        gProvinceThreatStrength = [](int, int) { return 10; };
+        gProvinceArmyStrength = c.threat ? +[](int, int) { return 1; } : +[](int, int) { return 20; };
+        TGreatPower& power = fGame.Power(0);
+        power.fCapitalTile = int16_t(gMapMgr->GetProvince(0)->fCapitalTile);
+        power.fTransportCapacity = 10;
+        power.fTransportUsed = 0;
+        power.fSupply.fill(0);
+        power.fTransport.fill(0);
+        power.fSupply[3] = 5;
+        gAutoPlayTurns = 5;
+        EXPECT_EQ(ShowTurnWarnings(), c.threat);
+        EXPECT_EQ(fShown, c.shown);
+        EXPECT_EQ(gAutoPlayTurns, c.threat ? 0 : 5) << "the run ends only at the threat";
+        // Turns run off again from the turn warned go on: the warning comes once a turn.
+        fShown.clear();
+        gAutoPlayTurns = 5;
+        EXPECT_FALSE(ShowTurnWarnings());
+        EXPECT_TRUE(fShown.empty());
+        EXPECT_EQ(gAutoPlayTurns, 5);
+        gAutoPlayTurns = 0;
     }
 }
 
