@@ -298,8 +298,9 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
 }
 
 // The start menu's Load tells why a saved game cannot be loaded: one made by a newer version of the game (the
-// autosave of today's version with its version raised by one) says so on its slot and, as the pointer rests on
-// it, in the information bar; so do the Autosave made by a newer version and a slot cut short.
+// autosave of today's version with its version raised by one) says so on its slot and, as the pointer rests
+// on it, in the information bar; so do the Autosave made by a newer version, a slot cut short and a folder in
+// a slot file's place.
 TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
 {
     ASSERT_TRUE(StartRandomGame());
@@ -310,6 +311,7 @@ TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
     ASSERT_TRUE(os::WriteWholeFile("Save/slot2.tlv", bytes));
     ASSERT_TRUE(os::WriteWholeFile("Save/slotA.tlv", bytes));
     ASSERT_TRUE(os::WriteWholeFile("Save/slot4.tlv", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100)));
+    ASSERT_TRUE(os::MakeDirectories(os::ResolvePath("Save/slot5.tlv")));
     // The program started anew, on its start menu.
     fApp->ExitInstance(0);
     fApp.reset();
@@ -331,6 +333,9 @@ TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
     const SlotCase kCases[] = {
         {"slt2", "Made by a newer version", newer},
         {"slt4", "Unusable saved game", "This saved game is cut short and cannot be loaded."},
+        // A folder where the slot's file would be is no empty slot.
+        {"slt5", "A folder, not a saved game",
+         "A folder stands in this slot's place: it holds no game to load, and none can be saved there."},
         {"slt0", "Empty Slot", "No game is saved in this slot."},
     };
     for (const SlotCase& c : kCases) {
