@@ -6,6 +6,7 @@
 // preferences, high-score and credits screens and the box are pinned as headless frames.
 #include "ScreenSession.h"
 #include "app/GameApp.h"
+#include "app/KelvoDocument.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
@@ -48,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -233,6 +235,26 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
         EXPECT_EQ(ReadSlotHead(path).Title(), dated) << slot;
         EXPECT_EQ(std::string(gSaveTitle.data()), dated);
     }
+
+    // A folder in a slot file's place: Save names it and says why where the pointer rests, and a save into it is
+    // refused for that reason (its message's words are the save's: GameHooksTest), the game going on.
+    const std::string folder = os::ResolvePath("Save/slot2.tlv");
+    ASSERT_TRUE(os::MakeDirectories(folder));
+    screen = OpenLoadSave(kOptPhSaveGame);
+    ASSERT_NE(screen, nullptr);
+    auto* folderLabel = dynamic_cast<TStaticText*>(FindId("slt2"));
+    ASSERT_NE(folderLabel, nullptr);
+    EXPECT_EQ(folderLabel->fText, "A folder, not a saved game");
+    EXPECT_EQ(folderLabel->fHelpText,
+              "A folder stands in this slot's place: it holds no game to load, and none can be saved there.");
+    ClickView(folderLabel);
+    ASSERT_NE(Find("slot"), nullptr);
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    ASSERT_NE(gKelvoDocument, nullptr);
+    EXPECT_EQ(gKelvoDocument->fLastSaveFailure, os::WriteFailure::kIsFolder);
+    EXPECT_TRUE(os::DirectoryExists(folder));
+    ASSERT_EQ(::rmdir(folder.c_str()), 0);
 
     // A damaged slot file beside them.
     ASSERT_TRUE(os::WriteWholeFile("Save/slot6.tlv", std::vector<uint8_t>{'O', 'V', 'L', 'K', 1, 2}));
