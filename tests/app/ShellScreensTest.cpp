@@ -246,7 +246,7 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     ASSERT_NE(folderLabel, nullptr);
     EXPECT_EQ(folderLabel->fText, "A folder, not a saved game");
     EXPECT_EQ(folderLabel->fHelpText,
-              "A folder stands in this slot's place: it holds no game to load, and none can be saved there.");
+              "A folder stands in this slot's place: no game can be loaded or saved here.");
     ClickView(folderLabel);
     ASSERT_NE(Find("slot"), nullptr);
     Click("okay");
@@ -357,7 +357,7 @@ TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
         {"slt4", "Unusable saved game", "This saved game is cut short and cannot be loaded."},
         // A folder where the slot's file would be is no empty slot.
         {"slt5", "A folder, not a saved game",
-         "A folder stands in this slot's place: it holds no game to load, and none can be saved there."},
+         "A folder stands in this slot's place: no game can be loaded or saved here."},
         {"slt0", "Empty Slot", "No game is saved in this slot."},
     };
     for (const SlotCase& c : kCases) {
