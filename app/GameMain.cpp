@@ -36,18 +36,23 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int kExitBadCommandLine = 2;
-constexpr int kExitFrameNotWritten = 1; // --frame-bmp could not be written
+constexpr int kExitFileNotWritten = 1;  // --frame-bmp or --play-log could not be written
 constexpr int kExitNoDisplay = 1;       // a window was asked for and no display could be opened
 constexpr os::TargetId kQuitTimerTarget = 0x7FFF0001; // our own receiver for --quit-after
 constexpr int32_t kMaxQuitAfterMs = 24 * 60 * 60 * 1000;
+constexpr std::string_view kMillisecondsNeeded = "milliseconds (0 to 86400000, a day)";
+// A name our messages quote is shown whole up to this many bytes: a path a terminal line holds.
+constexpr size_t kQuotedNameWidth = 160;
 
 // The game's switches ask only for the settings to be deleted (/C), which needs no window.
 bool OnlyClearsTheSettings(const std::vector<std::string>& gameArgs)
@@ -77,22 +82,109 @@ std::string HeadlessRunWithoutEnd(const StartOptions& options)
            "without a person";
 }
 
-bool ParseMilliseconds(const char* text, int32_t& out)
+// Whether a word is written as our options are ("--load", "--report=r.json"). After an option that takes a
+// value, such a word is an option in the value's place ("--load --players 1"): the value was left out.
+bool IsOptionWord(std::string_view word)
+{
+    return word.size() > 2 && word.starts_with("--");
+}
+
+// --fall's POWER@TURN: a great power 0-6 and a game turn 0-30000.
+bool ParsePowerAtTurn(const std::string& text, int32_t& power, int32_t& turn)
 {
     char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > kMaxQuitAfterMs) return false;
-    out = int32_t(value);
+    const long p = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '@' || p < 0 || p > 6) return false;
+    char* turnEnd = nullptr;
+    const long t = std::strtol(end + 1, &turnEnd, 10);
+    if (turnEnd == end + 1 || *turnEnd != '\0' || t < 0 || t > 30000) return false;
+    power = int32_t(p);
+    turn = int32_t(t);
     return true;
 }
 
-// Whether the word after an option that takes a name is one of our options instead ("--load --players 1"):
-// the name was left out, and the option must not take the next option for it. A file of such a name is
-// still named as "./--players".
-bool IsOptionWord(const char* word)
-{
-    return word[0] == '-' && word[1] == '-' && word[2] != '\0';
-}
+// The words of the command line, read one after the other. Every option that takes a value reads it here, by
+// one rule: the word after the option, or what follows its '=' in the same word ("--report=r.json"). A value
+// left out, an empty one (an unset shell variable) or an option in its place ("--autoplay --turns 2" would
+// play the seed "--turns") is refused with words; a value that starts with "--" is written after the '='.
+class CommandLineWords {
+public:
+    CommandLineWords(int argc, char** argv, std::string& error) : fArgc(argc), fArgv(argv), fError(error) {}
+
+    // Moves to the next word; false past the last one, or once a value was refused.
+    bool Next()
+    {
+        if (!fError.empty() || ++fAt >= fArgc) return false;
+        fWord = fArgv[fAt];
+        const size_t equals = IsOptionWord(fWord) ? fWord.find('=') : std::string_view::npos;
+        fName = fWord.substr(0, equals);
+        fAttached = equals != std::string_view::npos ? std::optional(fWord.substr(equals + 1)) : std::nullopt;
+        return true;
+    }
+    std::string_view Word() const { return fWord; }
+    // The option's name: the word up to its '='.
+    std::string_view Name() const { return fName; }
+
+    // An option that takes no value: one written after its '=' is refused.
+    bool NoValue()
+    {
+        if (fAttached) fError = std::string(fName) + " takes no value";
+        return !fAttached;
+    }
+    // The option's value; `needs` says what it is ("a seed text").
+    bool Value(std::string_view needs, std::string& value)
+    {
+        std::string_view text;
+        if (fAttached) {
+            text = *fAttached;
+        } else if (fAt + 1 >= fArgc) {
+            return Refuse(needs, "");
+        } else if (IsOptionWord(fArgv[fAt + 1])) {
+            return Refuse(needs, ", and " + os::ShortenForBox(fArgv[fAt + 1]) +
+                                     " after it is an option (a value that starts with \"--\" is written " +
+                                     std::string(fName) + "=VALUE)");
+        } else {
+            text = fArgv[++fAt];
+        }
+        if (text.empty()) return Refuse(needs, ", and the value given is empty");
+        value = text;
+        return true;
+    }
+    // A whole number from `lowest` to `highest` as the option's value.
+    bool Number(std::string_view needs, int32_t lowest, int32_t highest, int32_t& value)
+    {
+        std::string text;
+        if (!Value(needs, text)) return false;
+        char* end = nullptr;
+        const long number = std::strtol(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0' || number < lowest || number > highest)
+            return Refuse(needs, ", not " + QuotedName(text));
+        value = int32_t(number);
+        return true;
+    }
+    // The words after the value that are no option, each one more value (--compare-saves SAVE SAVE...).
+    bool MoreValues(std::string_view needs, std::vector<std::string>& values)
+    {
+        while (fAt + 1 < fArgc && !IsOptionWord(fArgv[fAt + 1])) {
+            if (*fArgv[fAt + 1] == '\0') return Refuse(needs, ", and the value given is empty");
+            values.emplace_back(fArgv[++fAt]);
+        }
+        return true;
+    }
+    bool Refuse(std::string_view needs, const std::string& why)
+    {
+        fError = std::string(fName) + " needs " + std::string(needs) + why;
+        return false;
+    }
+
+private:
+    int fArgc;
+    char** fArgv;
+    std::string& fError;
+    int fAt = 0;
+    std::string_view fWord, fName;
+    std::optional<std::string_view> fAttached;
+};
 
 bool EndsInSavedGameExtension(std::string_view word)
 {
@@ -156,7 +248,7 @@ bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& err
             error.clear();
         }
     }
-    const std::string quoted = "\"" + os::ShortenForBox(folder) + "\"";
+    const std::string quoted = QuotedName(folder);
     if (!texts && !words)
         note = "the game folder " + quoted + " holds no data set (no language module, Data/*.irg, nor refused-word "
                "list, Data/refused.txt): the game is played on without them, so its names, its reports' words and "
@@ -173,6 +265,11 @@ bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& err
 
 } // namespace
 
+std::string QuotedName(std::string_view name)
+{
+    return "\"" + os::ShortenForBox(name, kQuotedNameWidth) + "\"";
+}
+
 bool HeadlessRunIsUnscripted(const StartOptions& options)
 {
     return options.fHeadless && options.fQuitAfterMs < 0 && os::headless::PendingInputCount() == 0;
@@ -181,117 +278,55 @@ bool HeadlessRunIsUnscripted(const StartOptions& options)
 StartOptions ParseStartOptions(int argc, char** argv)
 {
     StartOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--headless") == 0) {
-            options.fHeadless = true;
-        } else if (std::strcmp(arg, "--game-dir") == 0) {
-            if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
-                options.fError = "--game-dir needs a folder";
-                break;
-            }
-            options.fGameDir = argv[++i];
+    CommandLineWords words(argc, argv, options.fError);
+    while (words.Next()) {
+        const std::string_view name = words.Name();
+        std::string value;
+        if (name == "--headless") {
+            options.fHeadless = words.NoValue();
+        } else if (name == "--game-dir") {
             // An empty name names no folder: taken as the working folder, it would start some other game.
-            if (options.fGameDir.empty()) {
-                options.fError = "--game-dir needs a folder, and an empty name names none";
-                break;
-            }
-        } else if (std::strncmp(arg, "--game-dir=", 11) == 0) {
-            options.fGameDir = arg + 11;
-            if (options.fGameDir.empty()) {
-                options.fError = "--game-dir needs a folder, and an empty name names none";
-                break;
-            }
-        } else if (std::strcmp(arg, "--quit-after") == 0 || std::strncmp(arg, "--quit-after=", 13) == 0) {
-            const char* value = arg[12] == '=' ? arg + 13 : (i + 1 < argc ? argv[++i] : nullptr);
-            if (!value || !ParseMilliseconds(value, options.fQuitAfterMs)) {
-                options.fError = "--quit-after needs milliseconds";
-                break;
-            }
-        } else if (std::strcmp(arg, "--autoplay") == 0) {
-            if (i + 1 >= argc) {
-                options.fError = "--autoplay needs a seed text";
-                break;
-            }
-            options.fAutoPlay = true;
-            options.fAutoPlaySeed = argv[++i];
-        } else if (std::strcmp(arg, "--scenario") == 0) {
-            int32_t scenario = 0;
+            words.Value("a folder", options.fGameDir);
+        } else if (name == "--quit-after") {
+            words.Number(kMillisecondsNeeded, 0, kMaxQuitAfterMs, options.fQuitAfterMs);
+        } else if (name == "--autoplay") {
+            options.fAutoPlay = words.Value("a seed text", options.fAutoPlaySeed);
+        } else if (name == "--scenario") {
             // Scenario numbers are the 0-63 the scenario folder may hold.
-            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], scenario) || scenario > 63) {
-                options.fError = "--scenario needs a scenario number from 0 to 63";
-                break;
-            }
-            options.fAutoPlayScenario = scenario;
-            ++i;
-        } else if (std::strcmp(arg, "--write-start-script") == 0) {
-            if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
-                options.fError = "--write-start-script needs a saved game";
-                break;
-            }
-            options.fDumpScriptOf = options.fDumpScriptName = argv[++i];
-        } else if (std::strcmp(arg, "--compare-saves") == 0) {
-            while (i + 1 < argc && !IsOptionWord(argv[i + 1])) options.fCompareSaves.emplace_back(argv[++i]);
-            if (options.fCompareSaves.size() < 2) {
-                options.fError = "--compare-saves needs two saved games or more";
-                break;
-            }
-        } else if (std::strcmp(arg, "--turns") == 0) {
-            int32_t turns = 0;
+            words.Number("a scenario number from 0 to 63", 0, 63, options.fAutoPlayScenario);
+        } else if (name == "--write-start-script") {
+            if (words.Value("a saved game", value)) options.fDumpScriptOf = options.fDumpScriptName = value;
+        } else if (name == "--compare-saves") {
+            constexpr std::string_view kNeeds = "two saved games or more";
+            if (!words.Value(kNeeds, value)) continue;
+            options.fCompareSaves.push_back(value);
+            if (words.MoreValues(kNeeds, options.fCompareSaves) && options.fCompareSaves.size() < 2)
+                words.Refuse(kNeeds, "");
+        } else if (name == "--turns") {
             // A run-off counts turns in 16 bits.
-            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], turns) || turns > 32767) {
-                options.fError = "--turns needs a number of turns from 0 to 32767";
-                break;
-            }
-            options.fAutoPlayTurns = turns;
-            options.fTurnsGiven = true;
-            ++i;
-        } else if (std::strcmp(arg, "--report") == 0 || std::strncmp(arg, "--report=", 9) == 0) {
-            const char* value = arg[8] == '=' ? arg + 9 : (i + 1 < argc ? argv[++i] : nullptr);
-            if (!value || !*value || (arg[8] != '=' && IsOptionWord(value))) {
-                options.fError = "--report needs a file";
-                break;
-            }
-            options.fReportPath = value;
-        } else if (std::strcmp(arg, "--difficulty") == 0) {
+            options.fTurnsGiven =
+                words.Number("a number of turns from 0 to 32767", 0, 32767, options.fAutoPlayTurns);
+        } else if (name == "--report") {
+            words.Value("a file", options.fReportPath);
+        } else if (name == "--difficulty") {
             int32_t difficulty = 0;
-            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], difficulty) || difficulty > 4) {
-                options.fError = "--difficulty needs a difficulty from 0 to 4";
-                break;
-            }
+            options.fDifficultyGiven = words.Number("a difficulty from 0 to 4", 0, 4, difficulty);
             options.fDifficulty = int16_t(difficulty);
-            options.fDifficultyGiven = true;
-            ++i;
-        } else if (std::strcmp(arg, "--wars") == 0) {
-            options.fWars = true;
-        } else if (std::strcmp(arg, "--battle") == 0 || std::strcmp(arg, "--sea-battle") == 0) {
-            if (i + 1 >= argc || !*argv[i + 1]) {
-                options.fError = std::string(arg) + " needs a seed text";
-                break;
-            }
-            options.fBattleAtSea = arg[2] == 's';
-            options.fBattleSeed = argv[++i];
-        } else if (std::strcmp(arg, "--council") == 0) {
-            if (i + 1 >= argc || !*argv[i + 1]) {
-                options.fError = "--council needs a seed text";
-                break;
-            }
-            options.fCouncilSeed = argv[++i];
-        } else if (std::strcmp(arg, "--host") == 0 || std::strcmp(arg, "--join") == 0) {
-            const bool host = arg[2] == 'h';
-            if (i + 1 >= argc || argv[i + 1][0] == '\0' || IsOptionWord(argv[i + 1])) {
-                options.fError = host ? "--host needs a game name" : "--join needs an address";
-                break;
-            }
-            ++i;
-            if (!host) {
-                options.fJoinAddress = argv[i];
-                continue;
-            }
+        } else if (name == "--wars") {
+            options.fWars = words.NoValue();
+        } else if (name == "--battle" || name == "--sea-battle") {
+            options.fBattleAtSea = name == "--sea-battle";
+            words.Value("a seed text", options.fBattleSeed);
+        } else if (name == "--council") {
+            words.Value("a seed text", options.fCouncilSeed);
+        } else if (name == "--join") {
+            words.Value("an address", options.fJoinAddress);
+        } else if (name == "--host") {
+            if (!words.Value("a game name", value)) continue;
             // Every joining machine lists the game by its name in the game's single-byte text: the first letters
             // that a game's name holds, without blanks at the end, which must still be a name (what the cut
             // drops is not looked at).
-            const NameFault fault = GameNameFromUtf8(argv[i], options.fHostName, options.fHostNameCut);
+            const NameFault fault = GameNameFromUtf8(value, options.fHostName, options.fHostNameCut);
             if (fault != NameFault::kUsable) {
                 options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
                                  : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
@@ -299,71 +334,36 @@ StartOptions ParseStartOptions(int argc, char** argv)
                                  : fault == NameFault::kNotShown
                                      ? "--host: the game name holds a letter or sign the game cannot show"
                                      : "--host: the game name is not UTF-8 text";
-                break;
             }
-        } else if (std::strcmp(arg, "--players") == 0 || std::strcmp(arg, "--save-slot") == 0) {
-            const bool players = arg[2] == 'p';
-            char* end = nullptr;
-            const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
-            if (i + 1 >= argc || end == argv[i + 1] || *end != '\0' || value < (players ? 1 : 0) ||
-                value > 7) {
-                options.fError = players ? "--players needs a number from 1 to 7" : "--save-slot needs a slot from 0 to 7";
-                break;
-            }
-            (players ? options.fNetPlayers : options.fNetSaveSlot) = int32_t(value);
-            ++i;
-        } else if (std::strcmp(arg, "--fall") == 0) {
-            // POWER@TURN: a great power 0-6 and a game turn.
-            const char* value = i + 1 < argc ? argv[i + 1] : "";
-            char* end = nullptr;
-            const long power = std::strtol(value, &end, 10);
-            char* turnEnd = nullptr;
-            const long turn = end != value && *end == '@' ? std::strtol(end + 1, &turnEnd, 10) : -1;
-            if (end == value || *end != '@' || turnEnd == end + 1 || *turnEnd != '\0' || power < 0 || power > 6 ||
-                turn < 0 || turn > 30000) {
-                options.fError = "--fall needs a great power and a game turn, POWER@TURN (0-6, 0-30000)";
-                break;
-            }
-            options.fNetFallPower = int32_t(power);
-            options.fNetFallTurn = int32_t(turn);
-            ++i;
-        } else if (std::strcmp(arg, "--load") == 0) {
-            if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
-                options.fError = "--load needs a saved game";
-                break;
-            }
-            options.fNetLoadPath = options.fNetLoadName = argv[++i];
-        } else if (std::strcmp(arg, "--help") == 0) {
-            options.fShowHelp = true;
-        } else if (std::strcmp(arg, "--version") == 0) {
-            options.fShowVersion = true;
-        } else if (std::strcmp(arg, "--frame-bmp") == 0) {
-            if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
-                options.fError = "--frame-bmp needs a file";
-                break;
-            }
-            options.fFrameBmpPath = argv[++i];
-        } else if (std::strcmp(arg, "--play-log") == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0' || IsOptionWord(argv[i + 1])) {
-                options.fError = "--play-log needs a file";
-                break;
-            }
-            options.fPlayLogPath = argv[++i];
-        } else if (std::strcmp(arg, "--frame-bmp-after") == 0) {
-            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], options.fFrameBmpAfterMs)) {
-                options.fError = "--frame-bmp-after needs milliseconds";
-                break;
-            }
-            ++i;
-        } else if (IsOptionWord(arg) && !EndsInSavedGameExtension(arg)) {
+        } else if (name == "--players") {
+            words.Number("a number from 1 to 7", 1, 7, options.fNetPlayers);
+        } else if (name == "--save-slot") {
+            words.Number("a slot from 0 to 7", 0, 7, options.fNetSaveSlot);
+        } else if (name == "--fall") {
+            constexpr std::string_view kNeeds = "a great power and a game turn, POWER@TURN (0-6, 0-30000)";
+            if (words.Value(kNeeds, value) &&
+                !ParsePowerAtTurn(value, options.fNetFallPower, options.fNetFallTurn))
+                words.Refuse(kNeeds, ", not " + QuotedName(value));
+        } else if (name == "--load") {
+            if (words.Value("a saved game", value)) options.fNetLoadPath = options.fNetLoadName = value;
+        } else if (name == "--help") {
+            options.fShowHelp = words.NoValue();
+        } else if (name == "--version") {
+            options.fShowVersion = words.NoValue();
+        } else if (name == "--frame-bmp") {
+            words.Value("a file", options.fFrameBmpPath);
+        } else if (name == "--play-log") {
+            words.Value("a file", options.fPlayLogPath);
+        } else if (name == "--frame-bmp-after") {
+            words.Number(kMillisecondsNeeded, 0, kMaxQuitAfterMs, options.fFrameBmpAfterMs);
+        } else if (IsOptionWord(words.Word()) && !EndsInSavedGameExtension(words.Word())) {
             // Every option of ours is written with "--", and no switch of the game is: this is one mistyped,
             // which the game would pass over and start another game than the one asked for.
-            const std::string shown = os::ShortenForBox(arg);
+            const std::string shown = os::ShortenForBox(words.Word());
             options.fError = "unknown option " + shown + " (--help lists the options; a file of that name is named "
                              "as ./" + shown + ")";
-            break;
         } else {
-            options.fGameArgs.emplace_back(arg);
+            options.fGameArgs.emplace_back(words.Word());
         }
     }
     const bool network = !options.fHostName.empty() || !options.fJoinAddress.empty();
@@ -476,12 +476,16 @@ std::string HelpText()
            "                        loses every province to another great power, its capital first, as\n"
            "                        the land battles hand provinces over\n"
            "  --play-log FILE       developer: in a window, write to FILE each network turn's digest\n"
-           "                        (\"turn T digest D\") and what the window shows (screen, modal window, panes)\n"
+           "                        (\"turn T digest D\") and what the window shows (screen, modal window,\n"
+           "                        panes); a FILE that cannot be written ends the start (code 1)\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
            "  --frame-bmp-after MS  write it after MS milliseconds instead\n"
            "  --quit-after MS       quit after MS milliseconds\n"
            "  --help                print this text and end\n"
            "  --version             print the version and end\n"
+           "An option's value is the word after it, or follows its '=' in the same word (--load=FILE);\n"
+           "every value is needed, the seeds too: one left out, empty, or with an option in its place is\n"
+           "refused. A value that starts with \"--\" is written after the '=' (a file also as ./--NAME).\n"
            "\n"
            "Game switches (each starts with / or -; R, S, T and C are known by their first letter):\n"
            "  /LNAME   play in the language of the module Data/NAME.irg\n"
@@ -623,16 +627,20 @@ private:
     std::string fPreviousFolder;
 };
 
-// Why the saved game at `path` was not opened for the dump, in the words our options' refusals use.
-std::string SavedGameNotOpenedReport(const std::string& path, LoadResult result)
+} // namespace
+
+std::string SavedGameNotOpenedReport(const std::string& path, LoadResult result, bool inGameFolderToo)
 {
-    const std::string quoted = "\"" + os::ShortenForBox(path) + "\"";
+    const std::string quoted = QuotedName(path);
     // A folder this user may not search hides whether the file is there: the permission is what stops it.
     if (os::ReadForbidden(path))
         return quoted + " cannot be read: the system denies this user permission to read it or its folder";
     if (!os::PathExists(path))
         return "there is no saved game " + quoted +
-               " (a relative name is looked for in the working folder, then in the game folder)";
+               (inGameFolderToo
+                    ? " (a relative name is looked for in the working folder, then in the game folder)"
+                    : "");
+    if (os::DirectoryExists(path)) return quoted + " is a folder, not a saved game";
     switch (result) {
     case LoadResult::kNoFile:
         return quoted + " cannot be read: it is not a plain file, or it is larger than any saved game";
@@ -652,8 +660,6 @@ std::string SavedGameNotOpenedReport(const std::string& path, LoadResult result)
     return quoted + " is not a saved game that can be opened";
 }
 
-} // namespace
-
 int RunWriteStartScript(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
@@ -663,7 +669,7 @@ int RunWriteStartScript(const StartOptions& given)
         const SavedGameReader reader(options.fGameDir);
         const std::string savePath = SavedGamePathOf(options.fDumpScriptName, options.fDumpScriptOf);
         if (const LoadResult result = LoadGameFromFile(savePath); result != LoadResult::kLoaded || !gMapMgr) {
-            error = SavedGameNotOpenedReport(savePath, result);
+            error = SavedGameNotOpenedReport(savePath, result, true);
             code = 1;
         } else {
             // The script goes to the working folder, not the game folder the game was read from.
@@ -683,12 +689,12 @@ int RunCompareSaves(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
     std::vector<std::vector<SavedWorldPart>> worlds;
-    std::string unread;
+    std::string unread; // why a saved game could not be compared
     {
         const SavedGameReader reader(options.fGameDir);
         for (const std::string& path : options.fCompareSaves) {
-            if (LoadGameFromFile(path) != LoadResult::kLoaded || !gMapMgr) {
-                unread = path;
+            if (const LoadResult result = LoadGameFromFile(path); result != LoadResult::kLoaded || !gMapMgr) {
+                unread = SavedGameNotOpenedReport(path, result, false);
                 break;
             }
             worlds.push_back(SharedWorldPartsOfLoadedGame());
@@ -696,8 +702,8 @@ int RunCompareSaves(const StartOptions& given)
         }
     }
     if (!unread.empty()) {
-        std::fprintf(stderr, "talvorensia: \"%s\" is not a saved game that can be opened\n", unread.c_str());
-        return 2;
+        std::fprintf(stderr, "talvorensia: %s\n", unread.c_str());
+        return kExitBadCommandLine;
     }
     int code = 0;
     for (size_t i = 1; i < worlds.size(); ++i) {
@@ -732,7 +738,7 @@ int RunTalvorensia(int argc, char** argv)
         return 0;
     }
     if (!options.fGameDir.empty() && !os::DirectoryExists(options.fGameDir)) {
-        std::fprintf(stderr, "talvorensia: no game folder \"%s\"\n", options.fGameDir.c_str());
+        std::fprintf(stderr, "talvorensia: no game folder %s\n", QuotedName(options.fGameDir).c_str());
         return kExitBadCommandLine;
     }
     if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);
@@ -763,14 +769,17 @@ int RunTalvorensia(int argc, char** argv)
         return kExitNoDisplay;
     }
     int code = 0;
-    {
+    // The log tells from the start what the window shows: a window the start opens (a refused saved game's
+    // message) too. One that cannot be written ends the run before the game starts, as a run whose --report
+    // or --frame-bmp is not written fails.
+    std::string logError;
+    if (!options.fPlayLogPath.empty() && !StartPlayLog(options.fPlayLogPath, &logError)) {
+        std::fprintf(stderr, "talvorensia: the play log %s cannot be written: %s\n",
+                     QuotedName(options.fPlayLogPath).c_str(), logError.c_str());
+        code = kExitFileNotWritten;
+    } else {
         CGameApp app(options.fGameArgs);
         app.fRefusedDocumentEnds = os::IsHeadless();
-        // The log tells from the start what the window shows: a window the start opens (a refused saved
-        // game's message) too.
-        std::string logError;
-        if (!options.fPlayLogPath.empty() && !StartPlayLog(options.fPlayLogPath, &logError))
-            std::fprintf(stderr, "talvorensia: %s\n", logError.c_str());
         try {
             if (app.InitInstance()) {
                 std::string battleError;
@@ -803,7 +812,7 @@ int RunTalvorensia(int argc, char** argv)
                 StopPlayLog();
                 code = app.ExitInstance(loopCode);
                 // The picture asked for is not there: the run failed, as one whose --report is not written.
-                if (shotFailed && code == 0) code = kExitFrameNotWritten;
+                if (shotFailed && code == 0) code = kExitFileNotWritten;
             } else {
                 StopPlayLog();
                 code = app.fExitCode;

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+enum class LoadResult; // world/savedgame/USavedGame.h
 
 struct StartOptions {
     bool fHeadless = false;        // --headless: no window on screen, virtual time
@@ -67,10 +70,14 @@ int RunWriteStartScript(const StartOptions& options);
 // from the working folder (`fromWorkingFolder`, its absolute form) or, where the working folder has nothing
 // of a relative name, the game folder's file of that name when there is one (or it may not be read).
 std::string SavedGamePathOf(const std::string& asGiven, const std::string& fromWorkingFolder);
-// --compare-saves SAVE SAVE...: loads each saved game (headless) and compares its world, part by part, with the
-// first one's, leaving out what each machine of a network game records for itself (SavedWorldParts); prints one
-// line per later game, "agrees with" or the parts that differ. 0 when every world agrees, 1 when one differs,
-// 2 when a file cannot be opened as a saved game.
+// Why the saved game at `path`, named on our command line, was not opened (`result` what the reader said), in
+// the words our options' refusals use: not there (where a relative name was looked for, when
+// `inGameFolderToo`, is said), not to be read, a folder, or refused and why.
+std::string SavedGameNotOpenedReport(const std::string& path, LoadResult result, bool inGameFolderToo);
+// --compare-saves SAVE SAVE...: loads each saved game (headless) and compares its world, part by part, with
+// the first one's, leaving out what each machine of a network game records for itself (SavedWorldParts);
+// prints one line per later game, "agrees with" or the parts that differ. 0 when every world agrees, 1 when
+// one differs, 2 when a file cannot be opened as a saved game (named with the reason).
 int RunCompareSaves(const StartOptions& options);
 
 // --host or --join: one machine of a network game played off headless (app/NetworkPlay.h); prints the
@@ -81,6 +88,10 @@ int RunNetworkPlayOptions(const StartOptions& options);
 // (a saved game opened, then waiting on its map). Its back end then keeps real time, so that its waits sleep
 // as a window's do, and has no pointer (os::headless::SetRunsUnscripted).
 bool HeadlessRunIsUnscripted(const StartOptions& options);
+
+// A name from the command line (a path, a word) as our messages on standard error quote it: whole up to a
+// length a terminal line shows, a longer one (a 5,000-letter --game-dir) with "..." in place of its middle.
+std::string QuotedName(std::string_view name);
 
 // The texts of --help and --version.
 std::string HelpText();

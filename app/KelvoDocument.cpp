@@ -29,6 +29,7 @@ constexpr int kSaveFailureNotWritable = 42;
 constexpr int kSaveFailureNoFolder = 43;
 constexpr int kSaveFailureOther = 44;
 constexpr int kSaveFailureTooLarge = 50;
+constexpr int kSaveFailureIsFolder = 65;
 constexpr int kSaveFailurePicture = 2; // the warning's picture, as a refused load's
 
 } // namespace
@@ -139,6 +140,8 @@ std::string SaveFailureText(const std::string& path, os::WriteFailure why)
         reason = kSaveFailureNoFolder;
     else if (why == os::WriteFailure::kTooLarge)
         reason = kSaveFailureTooLarge;
+    else if (why == os::WriteFailure::kIsFolder)
+        reason = kSaveFailureIsFolder;
     std::string templ;
     std::string because;
     if (gSimMgr) {

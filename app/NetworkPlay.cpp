@@ -172,25 +172,6 @@ std::string SaveFailureReport(const std::string& path, os::WriteFailure why, con
     return text.empty() ? "the game was not saved: " + systemError : text;
 }
 
-// Why the host's --load was refused: nothing of that name, a file that cannot be read at all, or one read and
-// refused.
-std::string LoadFailureReport(const std::string& path, LoadResult result)
-{
-    const std::string quoted = "\"" + path + "\"";
-    // A folder this user may not search hides whether the file is there: the permission is what stops it.
-    if (os::ReadForbidden(path))
-        return quoted + " cannot be read: the system denies this user permission to read it or its folder";
-    if (!os::PathExists(path))
-        return "there is no saved game " + quoted +
-               " (a relative name is looked for in the working folder, then in the game folder)";
-    if (result == LoadResult::kNoFile)
-        return quoted + " cannot be read: it is not a plain file, it is larger than any saved game, or this "
-                        "user may not read it";
-    if (result == LoadResult::kRefusedNewer)
-        return quoted + " was made by a newer version of the game, which this one cannot load";
-    return quoted + " is not a saved network game that can be opened";
-}
-
 // The note of a game's name cut to the letters a name holds (the network notes' entry; [1] the name kept).
 constexpr int kGameNameCutNote = 47;
 
@@ -256,7 +237,18 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
     if (!o.fLoadPath.empty()) {
         // The saved game re-attaches this machine to its slot; the players come back to theirs.
         if (const LoadResult loaded = LoadGameFromFile(o.fLoadPath); loaded != LoadResult::kLoaded)
-            return Fail(result, LoadFailureReport(o.fLoadPath, loaded));
+            return Fail(result, SavedGameNotOpenedReport(o.fLoadPath, loaded, true));
+        // A network game's save seats every player who held a slot, a single game's none: played on, the host
+        // would have no seat of its own ("slot -1"), and --save-slot would write it as a network game's.
+        if (mp.FindOwnSlot() < 0) {
+            const bool alone =
+                std::all_of(mp.fPlayerIds.begin(), mp.fPlayerIds.end(), [](uint32_t id) { return id == 0; });
+            return Fail(result,
+                        QuotedName(o.fLoadPath) +
+                            (alone ? " is a game played alone, not a saved network game: it has no seats for "
+                                     "the host and the players who join"
+                                   : " is a saved network game without a seat for its host"));
+        }
         gSimMgr->ResumeAfterLoad();
         result.fWorld = WorldTilesDigest();
         result.fAddress = gDirectPlay.fSessionDesc.address;

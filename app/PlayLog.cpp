@@ -1,7 +1,9 @@
 // The play log of a windowed game (--play-log): the network turns' digests and what the window shows.
 #include "app/PlayLog.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "framework/DisplayMgr.h"
@@ -212,7 +214,7 @@ bool StartPlayLog(const std::string& path, std::string* error)
     StopPlayLog();
     sLog = std::fopen(path.c_str(), "w");
     if (!sLog) {
-        if (error) *error = "the play log \"" + path + "\" cannot be written";
+        if (error) *error = std::strerror(errno);
         return false;
     }
     sLastState.clear();

@@ -25,7 +25,8 @@
 #include <cstdint>
 #include <string>
 
-// Opens (truncates) the log and starts watching; false, with the reason, when the file cannot be written.
+// Opens (truncates) the log and starts watching; false, with the system's reason, when the file cannot be
+// written.
 bool StartPlayLog(const std::string& path, std::string* error);
 // Stops watching and closes the log (nothing happens when none is open).
 void StopPlayLog();

@@ -280,6 +280,8 @@ WriteFailure WriteFailureOfError(int err)
     case ENOENT:
     case ENOTDIR:
         return WriteFailure::kNoFolder;
+    case EISDIR:
+        return WriteFailure::kIsFolder;
     default:
         return WriteFailure::kOther;
     }

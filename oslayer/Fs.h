@@ -40,9 +40,9 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string
                    uint64_t maxBytes = kNoSizeLimit, ReadFailure* why = nullptr);
 // Why WriteWholeFile failed, in the terms a player is told: the disk (or the user's share of it) is full;
 // the folder (or the file) may not be written; the folder is missing or a file stands where it should be;
-// anything else (the target is a folder, an input/output error); the file is larger than the system lets
-// this user write (a limit on file sizes, whatever room the disk has).
-enum class WriteFailure { kNone, kDiskFull, kNotWritable, kNoFolder, kOther, kTooLarge };
+// anything else (an input/output error); the file is larger than the system lets this user write (a limit on
+// file sizes, whatever room the disk has); a folder stands where the file should be.
+enum class WriteFailure { kNone, kDiskFull, kNotWritable, kNoFolder, kOther, kTooLarge, kIsFolder };
 WriteFailure WriteFailureOfError(int err); // the kind of a system error number
 
 // Writes beside the target ("<name>.tmp-XXXXXX") and renames over it, so a failure never destroys the old

@@ -30,10 +30,12 @@ constexpr int32_t kListOptions = 10051;
 constexpr int32_t kEmptySlotEntry = 13;
 constexpr int32_t kUnusableSlotEntry = 60;
 constexpr int32_t kNewerSlotEntry = 75;      // the label of a game saved by a newer version
+constexpr int32_t kFolderSlotEntry = 82;     // the label of a folder in the slot file's place
 constexpr int32_t kNotOursEntry = 8;         // why an unusable slot cannot be loaded: not a saved game of ours,
 constexpr int32_t kTooOldEntry = 9;          // ... made by a version too old,
 constexpr int32_t kNewerEntry = 74;          // ... made by a newer version,
-constexpr int32_t kCutShortEntry = 76;       // ... cut short
+constexpr int32_t kCutShortEntry = 76;       // ... cut short,
+constexpr int32_t kFolderEntry = 83;         // ... a folder, where no game can be saved either
 constexpr int32_t kNoSlotChosenEntry = 23;
 constexpr int32_t kBackToStartMenuEntry = 20;    // of kListStartMenu
 constexpr int32_t kBackWithoutSavingEntry = 21;  // of kListSaveTexts
@@ -72,7 +74,15 @@ bool OpenedFromStartMenu()
     return !gSimMgr || gSimMgr->fRunningPhase == kPhInitializeGame;
 }
 
-// The words of list 10039 that say why a slot that is there cannot be loaded.
+// The label of list 10039 of a slot that is there but cannot be loaded.
+int32_t UnusableLabelEntry(SlotFault fault)
+{
+    return fault == SlotFault::kNewer    ? kNewerSlotEntry
+           : fault == SlotFault::kFolder ? kFolderSlotEntry
+                                         : kUnusableSlotEntry;
+}
+
+// Why a slot that is there cannot be loaded, in the words of list 10039.
 int32_t FaultEntry(SlotFault fault)
 {
     switch (fault) {
@@ -82,6 +92,8 @@ int32_t FaultEntry(SlotFault fault)
         return kNewerEntry;
     case SlotFault::kCutShort:
         return kCutShortEntry;
+    case SlotFault::kFolder:
+        return kFolderEntry;
     case SlotFault::kNotOurs:
     case SlotFault::kNone:
         break;
@@ -147,10 +159,9 @@ void TLoadSavePicture::PostCreate(int32_t context)
         if (head.fState == SlotState::kUsable) {
             label->SetText(SlotTitle(head), true);
         } else {
-            // A damaged file can be saved over but never loaded; a newer version's game says so at once.
-            label->SetText(Entry(kListStartMenu, head.fFault == SlotFault::kNewer ? kNewerSlotEntry
-                                                                                 : kUnusableSlotEntry),
-                           true);
+            // A damaged file can be saved over but never loaded; a newer version's game and a folder in the
+            // file's place say so at once.
+            label->SetText(Entry(kListStartMenu, UnusableLabelEntry(head.fFault)), true);
             if (fLoadMode) label->SetEnabled(false);
         }
     }
@@ -201,7 +212,9 @@ void TLoadSavePicture::PostCreate(int32_t context)
     SetHelpString(kListStartMenu, 22, FindSubView(MakeFourCC("map ")));
     SetHelpString(load ? kListSaveTexts : kListOptions, load ? 20 : 2, okay);
     for (int32_t i = 0; i < kNumSaveSlots; ++i) {
-        if (load && fSlotStates[size_t(i)] == SlotState::kUnusable)
+        // A folder in a slot file's place takes no save either, as its help says on Save too.
+        if ((load && fSlotStates[size_t(i)] == SlotState::kUnusable) ||
+            faults[size_t(i)] == SlotFault::kFolder)
             SetHelpString(kListStartMenu, FaultEntry(faults[size_t(i)]), Label(i));
         else
             SetHelpString(kListSaveTexts,
@@ -356,7 +369,8 @@ void TLoadSavePicture::DoOkay()
                                  fSlotStates[size_t(fSelectedSlot)] != SlotState::kUsable &&
                                  (title == Entry(kListStartMenu, kEmptySlotEntry) ||
                                   title == Entry(kListStartMenu, kUnusableSlotEntry) ||
-                                  title == Entry(kListStartMenu, kNewerSlotEntry));
+                                  title == Entry(kListStartMenu, kNewerSlotEntry) ||
+                                  title == Entry(kListStartMenu, kFolderSlotEntry));
         if (title.empty() || placeholder) {
             title = MakeUntitledSaveTitle();
             if (editor) editor->SetText(title, true);

@@ -77,6 +77,13 @@ SlotHead ParseSlotHead(std::span<const uint8_t> bytes)
 
 SlotHead ReadSlotHead(const std::string& path)
 {
+    // A folder in the file's place is no empty slot: nothing can be saved there either.
+    if (os::DirectoryExists(path)) {
+        SlotHead head;
+        head.fState = SlotState::kUnusable;
+        head.fFault = SlotFault::kFolder;
+        return head;
+    }
     if (!os::FileExists(path)) return SlotHead{};
     // The head alone is read, whatever the file's size.
     std::vector<uint8_t> bytes(static_cast<size_t>(kSavedGameHeaderSize));

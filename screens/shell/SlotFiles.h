@@ -21,11 +21,11 @@ std::string MakeSlotPath(int32_t slot, const char* prefix);
 // The network game id at offset 8 of a slot file; kSlotGameIdUnreadable when fewer than 12 bytes can be read.
 int32_t ReadSlotGameId(const std::string& path);
 // A slot file's head, read without loading the game. kUnusable: the file exists but is shorter than the head,
-// is not a saved game of this game, or was written by a version this program cannot read; such a slot is
-// shown as unusable, with the reason, and never offered for loading.
+// is not a saved game of this game, or was written by a version this program cannot read, or a folder stands
+// in the file's place; such a slot is shown as unusable, with the reason, and never offered for loading.
 enum class SlotState { kMissing, kUsable, kUnusable };
 // Why an unusable slot cannot be loaded.
-enum class SlotFault { kNone, kCutShort, kNotOurs, kTooOld, kNewer };
+enum class SlotFault { kNone, kCutShort, kNotOurs, kTooOld, kNewer, kFolder };
 struct SlotHead {
     SlotState fState = SlotState::kMissing;
     SlotFault fFault = SlotFault::kNone;

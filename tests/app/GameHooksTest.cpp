@@ -844,7 +844,7 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         int reason;         // the reason's entry of list 10072
     } kCases[] = {
         {"a file in the save folder's place", "Save", nullptr, 43},
-        {"a folder in the slot file's place", nullptr, "Save/slot3.tlv", 44},
+        {"a folder in the slot file's place", nullptr, "Save/slot3.tlv", 65},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -864,7 +864,7 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         EXPECT_NE(text.find(os::ResolvePath("Save/slot3.tlv")), std::string::npos) << text;
         EXPECT_NE(text.find(SavingText(c.reason)), std::string::npos) << text;
         EXPECT_EQ(gKelvoDocument->fLastSaveFailure,
-                  c.file ? os::WriteFailure::kNoFolder : os::WriteFailure::kOther);
+                  c.file ? os::WriteFailure::kNoFolder : os::WriteFailure::kIsFolder);
     }
 
     // A file-size limit fails the write part way: the player is told the file is larger than this user may

@@ -88,6 +88,148 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
     }
 }
 
+// Every option that takes a value takes the word after it, or what is written after its '=' in the same word.
+// A value left out, an empty one (an unset shell variable: "--load $SAVE") or another option in its place is
+// refused with words, never read as "not given" nor taken for the value ("--autoplay --turns 2" played 400
+// turns of the seed "--turns"); a value that starts with "--" is written after the '='.
+TEST(GameMainTest, AnOptionsValueLeftOutEmptyOrAnotherOptionIsRefused)
+{
+    const char* kOptionsWithValues[] = {
+        "--game-dir",
+        "--quit-after",
+        "--autoplay",
+        "--scenario",
+        "--turns",
+        "--report",
+        "--write-start-script",
+        "--compare-saves",
+        "--difficulty",
+        "--battle",
+        "--sea-battle",
+        "--council",
+        "--host",
+        "--join",
+        "--players",
+        "--save-slot",
+        "--fall",
+        "--load",
+        "--frame-bmp",
+        "--frame-bmp-after",
+        "--play-log",
+    };
+    struct ValueCase {
+        std::vector<std::string> after; // the words after the option
+        bool attached;                  // the first of them written into the option's word after '='
+        std::string said;               // in the refusal, after "OPTION needs ... "
+    };
+    const ValueCase kCases[] = {
+        {{}, false, ""},
+        {{""}, false, "the value given is empty"},
+        {{""}, true, "the value given is empty"},
+        {{"", "x.tlv"}, false, "the value given is empty"},
+        {{"--headless"}, false, "--headless after it is an option"},
+        {{"--turns", "2"}, false, "--turns after it is an option"},
+        {{"--old.tlv"}, false, "--old.tlv after it is an option"},
+    };
+    for (const char* option : kOptionsWithValues) {
+        for (const ValueCase& c : kCases) {
+            std::vector<std::string> words = {"talvorensia", option};
+            words.insert(words.end(), c.after.begin(), c.after.end());
+            if (c.attached) {
+                words[1] += "=" + words[2];
+                words.erase(words.begin() + 2);
+            }
+            SCOPED_TRACE(testing::PrintToString(words));
+            Args args(words);
+            const StartOptions options = ParseStartOptions(args.Count(), args.Values());
+            EXPECT_EQ(options.fError.rfind(std::string(option) + " needs ", 0), 0u) << options.fError;
+            EXPECT_NE(options.fError.find(c.said), std::string::npos) << options.fError;
+        }
+        EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+    }
+    // A value that starts with "--" is written after the option's '=' (a file is also named ./--NAME); an
+    // option that takes no value is given none.
+    struct AttachedCase {
+        std::vector<std::string> words;
+        std::string StartOptions::*field; // null: refused
+        std::string value;
+    };
+    const AttachedCase kAttached[] = {
+        {{"--autoplay=--turns", "--turns", "2"}, &StartOptions::fAutoPlaySeed, "--turns"},
+        {{"--battle=--front"}, &StartOptions::fBattleSeed, "--front"},
+        {{"--council=--assembly"}, &StartOptions::fCouncilSeed, "--assembly"},
+        {{"--host", "Quern Loft", "--load=--old.tlv"}, &StartOptions::fNetLoadName, "--old.tlv"},
+        {{"--host", "Quern Loft", "--load", "./--old.tlv"}, &StartOptions::fNetLoadName, "./--old.tlv"},
+        {{"--write-start-script=a=b.tlv"}, &StartOptions::fDumpScriptName, "a=b.tlv"},
+        {{"--headless=yes", "--quit-after", "5"}, nullptr, ""},
+        {{"--wars=1", "--autoplay", "x"}, nullptr, ""},
+    };
+    for (const AttachedCase& c : kAttached) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "talvorensia");
+        SCOPED_TRACE(testing::PrintToString(words));
+        Args args(words);
+        const StartOptions options = ParseStartOptions(args.Count(), args.Values());
+        if (!c.field) {
+            EXPECT_NE(options.fError.find("takes no value"), std::string::npos) << options.fError;
+        } else {
+            EXPECT_EQ(options.fError, "");
+            EXPECT_EQ(options.*c.field, c.value);
+        }
+    }
+}
+
+// The command lines a value went missing from end before anything starts, with words on standard error and
+// the command line's code, 2: none is read as another start ("--write-start-script ''" started the game, and
+// "--compare-saves '' A.tlv" printed nothing and ended 0, which reads as "all agree"). A saved game that
+// cannot be compared is named with the reason, and no name is printed whole that would flood the terminal.
+TEST(GameMainTest, ACommandLineWhoseValueIsLeftOutEndsWithWordsAndCode2)
+{
+    struct RunCase {
+        std::vector<std::string> words;
+        std::string said; // the start of what stderr says
+    };
+    const std::string longFolder = "/" + std::string(5000, 'g');
+    const RunCase kCases[] = {
+        {{"--write-start-script", ""},
+         "talvorensia: --write-start-script needs a saved game, and the value given is empty"},
+        {{"--compare-saves", "", "A.tlv"},
+         "talvorensia: --compare-saves needs two saved games or more, and the value given is empty"},
+        {{"--compare-saves", "A.tlv", ""},
+         "talvorensia: --compare-saves needs two saved games or more, and the value given is empty"},
+        {{"--battle", "--headless"},
+         "talvorensia: --battle needs a seed text, and --headless after it is an option"},
+        {{"--sea-battle", "--headless"},
+         "talvorensia: --sea-battle needs a seed text, and --headless after it is an option"},
+        {{"--council", "--headless"},
+         "talvorensia: --council needs a seed text, and --headless after it is an option"},
+        {{"--headless", "--frame-bmp", "", "--quit-after", "100"},
+         "talvorensia: --frame-bmp needs a file, and the value given is empty"},
+        {{"--compare-saves", "/no/such/folder/a.tlv", "/no/such/folder/b.tlv"},
+         "talvorensia: there is no saved game \"/no/such/folder/a.tlv\""},
+        {{"--headless", "--game-dir", longFolder}, "talvorensia: no game folder \"/ggg"},
+        {{"--autoplay", "--turns", "2"},
+         "talvorensia: --autoplay needs a seed text, and --turns after it is an option"},
+    };
+    for (const RunCase& c : kCases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "talvorensia");
+        SCOPED_TRACE(words[1] + " " + (words[2].size() > 40 ? "(a long name)" : words[2]));
+        Args args(words);
+        os::ClearShownMessageBoxes();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.rfind(c.said, 0), 0u) << printed.substr(0, 300);
+        // One line, of a length a terminal shows.
+        EXPECT_EQ(printed.find('\n'), printed.size() - 1) << printed.substr(0, 300);
+        EXPECT_LT(printed.size(), 300u) << printed.substr(0, 300);
+        EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // nothing was started
+        EXPECT_TRUE(os::ShownMessageBoxes().empty());
+        EXPECT_EQ(os::GameFolder(), "");
+    }
+}
+
 // A start without a window that has nothing to run and nothing that ends it would wait for a person who cannot
 // come, for ever: it is refused with words and the command line's exit code before anything starts, and so is
 // a word written as our options are that is none of them. A switch the game does not know is named as passed

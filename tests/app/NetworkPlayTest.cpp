@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -23,11 +24,15 @@
 #include "net/NetBuilders.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Bytes.h"
+#include "oslayer/Fs.h"
 #include "oslayer/Session.h"
+#include "screens/shell/HelpMgr.h"
 #include "support/ChildProcess.h"
+#include "support/ComputerWorldHooks.h"
 #include "support/SlowLink.h"
 #include "tests/support/Unprivileged.h"
 #include "tools/ScenarioSources.h"
+#include "world/savedgame/USavedGame.h"
 
 namespace {
 
@@ -171,6 +176,17 @@ protected:
     struct Played {
         std::string host, client;
     };
+    // A network game of a host and a client, two turns played and saved into the host's Save/mult0.tlv: its
+    // bytes.
+    std::vector<uint8_t> SavedNetworkGame()
+    {
+        const Played played =
+            Play({"--host", "Quern Loft", "--turns", "2", "--save-slot", "0"}, {"--turns", "2"});
+        EXPECT_FALSE(Field(played.host, "digest").empty()) << played.host;
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(os::ReadWholeFile((fs::path(fHostDir) / "Save" / "mult0.tlv").string(), bytes));
+        return bytes;
+    }
     // A host and a client, each with its own game folder (as named on their command lines, from the working
     // folder given); their last lines.
     Played Play(std::vector<std::string> hostArgs, std::vector<std::string> clientArgs)
@@ -294,17 +310,43 @@ TEST_F(NetworkPlayTest, RelativeAndAbsoluteFoldersSaveAndLoadAlike)
 }
 
 // A --load that names nothing says so, where it looked; one that names what cannot be read, or no saved
-// game, says that instead. The host ends with a failure before anybody joins.
+// network game, says why instead: a folder, a file that is no saved game, a single game's save (played as a
+// network game, the host had no seat, "slot -1", and --save-slot wrote it as a network game's), a network
+// game saved by a version too old to load, or one cut in half. The host ends with a failure before anybody
+// joins, and saves nothing.
 TEST_F(NetworkPlayTest, AHostsLoadThatFindsNoSavedGameSaysWhy)
 {
-    fs::create_directories(fs::path(fHostDir) / "Save");
-    fs::create_directories(fs::path(fHostDir) / "Save" / "folder.tlv");
+    const fs::path save = fs::path(fHostDir) / "Save";
+    const std::vector<uint8_t> network = SavedNetworkGame();
+    ASSERT_GT(network.size(), size_t(kSavedGameHeaderSize));
+    fs::create_directories(save / "folder.tlv");
     {
-        std::FILE* junk = std::fopen((fs::path(fHostDir) / "Save" / "junk.tlv").c_str(), "wb");
+        std::FILE* junk = std::fopen((save / "junk.tlv").c_str(), "wb");
         ASSERT_NE(junk, nullptr);
-        std::fputs("not a saved game at all, not even close", junk);
+        // (Longer than a saved game's first fields: a shorter file reads as a saved game cut short.)
+        std::fputs("not a saved game at all, not even close, and longer than a saved game's first fields",
+                   junk);
         std::fclose(junk);
     }
+    {
+        // Saved with the parts a game in a window and the host save (the help's too).
+        gametest::ComputerWorldHooks hooks;
+        InstallHelpSavedGamePart();
+        THeadlessGame alone;
+        std::string error;
+        ASSERT_TRUE(alone.NewGame("Alone", 2, &error, 0)) << error; // power 0 a person's, as in a window
+        const bool saved = SaveGameToFile((save / "alone.tlv").string(), &error);
+        RemoveHelpSavedGamePart();
+        ASSERT_TRUE(saved) << error;
+    }
+    std::vector<uint8_t> old = network;
+    os::StoreU32LE(old.data() + 4, 34);
+    ASSERT_TRUE(os::WriteWholeFile((save / "old.tlv").string(), old));
+    ASSERT_TRUE(
+        os::WriteWholeFile((save / "half.tlv").string(), std::span(network.data(), network.size() / 2)));
+    const auto quoted = [this](const char* name) {
+        return "talvorensia: \"" + fHostDir + "/Save/" + name + "\"";
+    };
     const struct {
         const char* load;
         std::string said;
@@ -312,20 +354,40 @@ TEST_F(NetworkPlayTest, AHostsLoadThatFindsNoSavedGameSaysWhy)
         {"Save/nothere.tlv",
          "talvorensia: there is no saved game \"" + (fRoot / "Save" / "nothere.tlv").string() +
              "\" (a relative name is looked for in the working folder, then in the game folder)"},
-        {"Save/folder.tlv", "talvorensia: \"" + fHostDir +
-                                "/Save/folder.tlv\" cannot be read: it is not a plain file, "
-                                "it is larger than any saved game, or this user may not read it"},
-        {"Save/junk.tlv",
-         "talvorensia: \"" + fHostDir + "/Save/junk.tlv\" is not a saved network game that can be opened"},
+        {"Save/folder.tlv", quoted("folder.tlv") + " is a folder, not a saved game"},
+        {"Save/junk.tlv", quoted("junk.tlv") + " is not a saved game of this game"},
+        {"Save/alone.tlv", quoted("alone.tlv") + " is a game played alone, not a saved network game"},
+        {"Save/old.tlv", quoted("old.tlv") + " was made by a version of the game too old to load"},
+        {"Save/half.tlv", quoted("half.tlv") + " is damaged and cannot be read"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.load);
-        Machine host({"--game-dir", "host", "--host", "Evening", "--load", c.load}, true, fRoot);
+        Machine host({"--game-dir", "host", "--host", "Evening", "--load", c.load, "--save-slot", "1"}, true,
+                     fRoot);
         EXPECT_EQ(host.Exit(), 1);
         const std::vector<std::string> said = host.Rest();
-        EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end())
-            << (said.empty() ? std::string("nothing said") : said.back());
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&c](const std::string& line) {
+            return line.rfind(c.said, 0) == 0;
+        })) << ::testing::PrintToString(said);
+        EXPECT_FALSE(fs::exists(save / "mult1.tlv"));
     }
+}
+
+// An empty --load (an unset shell variable) is refused before anything starts: it made a new world and wrote
+// it over the saved network game, and ended 0.
+TEST_F(NetworkPlayTest, AnEmptyLoadIsRefusedAndTheSavedNetworkGameStaysAsItWas)
+{
+    const std::vector<uint8_t> saved = SavedNetworkGame();
+    ASSERT_FALSE(saved.empty());
+    Machine host({"--headless", "--game-dir", fHostDir, "--host", "Quern Loft", "--players", "1", "--load",
+                  "", "--turns", "1", "--save-slot", "0"},
+                 true);
+    EXPECT_EQ(host.Exit(), 2);
+    EXPECT_EQ(host.Rest(), std::vector<std::string>{
+                               "talvorensia: --load needs a saved game, and the value given is empty"});
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(os::ReadWholeFile((fs::path(fHostDir) / "Save" / "mult0.tlv").string(), after));
+    EXPECT_EQ(after, saved);
 }
 
 // The game folder's Save folder, which this user may not search: the host names the file it looked for there

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -87,7 +89,7 @@ TEST_F(PlayLogTest, TheLogSaysWhatTheWindowShowsAndTheNetworkTurnsDigests)
     EXPECT_FALSE(PlayLogOpen());
     EXPECT_FALSE(gMultiplayerMgr->fTurnChecked) << "the manager no longer writes to a closed log";
     EXPECT_FALSE(StartPlayLog(fGame + "/no such folder/play.log", &error));
-    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+    EXPECT_EQ(error, std::strerror(ENOENT));
 }
 
 } // namespace

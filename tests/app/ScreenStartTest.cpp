@@ -160,23 +160,38 @@ TEST_F(ScreenStartTest, GameStateMessagesShowTheDataSetsTitlesAndTexts)
     EXPECT_EQ(shownTitle, "The Minister of War Asks\r\rLand Purchase");
 }
 
-TEST_F(ScreenStartTest, FrameBmpOptionWritesThePictureAtExitOrAfterATime)
+// What a run is asked to write, the frame's picture and the play log, is written, or the run fails (code 1)
+// and says so, as one whose --report is not written; a play log that cannot be opened ends the run before the
+// game starts (it had played on without its log and ended 0).
+TEST_F(ScreenStartTest, TheFramesPictureAndThePlayLogAreWrittenOrTheRunFails)
 {
     struct Case {
         const char* name;
         std::vector<std::string> extra;
-        int code; // the program's exit code: 1 when the picture asked for was not written
+        int code;         // the program's exit code: 1 when the picture or the log asked for was not written
+        std::string said; // the start of the refusal on stderr
     };
     const std::string none = fGame + "/no such folder/shot.bmp";
+    const std::string noLog = fGame + "/no such folder/play.log";
+    const std::string notWritten = "talvorensia: frame picture not written: ";
     const Case kCases[] = {
-        {"at exit", {"--frame-bmp", "FILE"}, 0},
-        {"after 500 ms", {"--frame-bmp", "FILE", "--frame-bmp-after", "500"}, 0},
+        {"at exit", {"--frame-bmp", "FILE"}, 0, ""},
+        {"after 500 ms", {"--frame-bmp", "FILE", "--frame-bmp-after", "500"}, 0, ""},
         // A place it cannot write, as --report's: the run failed.
-        {"at exit, into no folder", {"--frame-bmp", none}, 1},
-        {"after 500 ms, into no folder", {"--frame-bmp", none, "--frame-bmp-after", "500"}, 1},
-        {"at exit, over a folder", {"--frame-bmp", fGame + "/Data"}, 1},
+        {"at exit, into no folder", {"--frame-bmp", none}, 1, notWritten},
+        {"after 500 ms, into no folder", {"--frame-bmp", none, "--frame-bmp-after", "500"}, 1, notWritten},
+        {"at exit, over a folder", {"--frame-bmp", fGame + "/Data"}, 1, notWritten},
         // ... and a time the game does not live to.
-        {"after the game ended", {"--frame-bmp", "FILE", "--frame-bmp-after", "9000"}, 1},
+        {"after the game ended", {"--frame-bmp", "FILE", "--frame-bmp-after", "9000"}, 1, notWritten},
+        {"a play log", {"--play-log", fGame + "/play.log"}, 0, ""},
+        {"a play log into no folder",
+         {"--play-log", noLog},
+         1,
+         "talvorensia: the play log \"" + noLog + "\" cannot be written: "},
+        {"a play log over a folder",
+         {"--play-log", fGame + "/Data"},
+         1,
+         "talvorensia: the play log \"" + fGame + "/Data\" cannot be written: "},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -191,13 +206,17 @@ TEST_F(ScreenStartTest, FrameBmpOptionWritesThePictureAtExitOrAfterATime)
         testing::internal::CaptureStderr();
         EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), c.code);
         const std::string printed = testing::internal::GetCapturedStderr();
+        const bool shot = c.extra.front() == "--frame-bmp";
         if (c.code == 0) {
-            EXPECT_EQ(os::FileSize(path), int64_t(54 + 1024 + 640 * 480));
-            EXPECT_EQ(printed.find("frame picture not written"), std::string::npos) << printed;
+            if (shot) EXPECT_EQ(os::FileSize(path), int64_t(54 + 1024 + 640 * 480));
+            EXPECT_EQ(printed.find("not written"), std::string::npos) << printed;
+            EXPECT_EQ(printed.find("cannot be written"), std::string::npos) << printed;
         } else {
-            EXPECT_NE(printed.find("talvorensia: frame picture not written: "), std::string::npos) << printed;
+            EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
             EXPECT_FALSE(os::FileExists(none));
+            EXPECT_FALSE(os::FileExists(noLog));
         }
+        if (!shot && c.code == 0) EXPECT_GT(os::FileSize(fGame + "/play.log"), 0);
         os::StartBackend(os::BackendKind::kHeadless);
     }
     // A flag without its value is refused.

@@ -6,6 +6,7 @@
 // preferences, high-score and credits screens and the box are pinned as headless frames.
 #include "ScreenSession.h"
 #include "app/GameApp.h"
+#include "app/KelvoDocument.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
@@ -48,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -234,6 +236,26 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
         EXPECT_EQ(std::string(gSaveTitle.data()), dated);
     }
 
+    // A folder in a slot file's place: Save names it and says why where the pointer rests, and a save into it is
+    // refused for that reason (its message's words are the save's: GameHooksTest), the game going on.
+    const std::string folder = os::ResolvePath("Save/slot2.tlv");
+    ASSERT_TRUE(os::MakeDirectories(folder));
+    screen = OpenLoadSave(kOptPhSaveGame);
+    ASSERT_NE(screen, nullptr);
+    auto* folderLabel = dynamic_cast<TStaticText*>(FindId("slt2"));
+    ASSERT_NE(folderLabel, nullptr);
+    EXPECT_EQ(folderLabel->fText, "A folder, not a saved game");
+    EXPECT_EQ(folderLabel->fHelpText,
+              "A folder stands in this slot's place: no game can be loaded or saved here.");
+    ClickView(folderLabel);
+    ASSERT_NE(Find("slot"), nullptr);
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    ASSERT_NE(gKelvoDocument, nullptr);
+    EXPECT_EQ(gKelvoDocument->fLastSaveFailure, os::WriteFailure::kIsFolder);
+    EXPECT_TRUE(os::DirectoryExists(folder));
+    ASSERT_EQ(::rmdir(folder.c_str()), 0);
+
     // A damaged slot file beside them.
     ASSERT_TRUE(os::WriteWholeFile("Save/slot6.tlv", std::vector<uint8_t>{'O', 'V', 'L', 'K', 1, 2}));
 
@@ -298,8 +320,9 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
 }
 
 // The start menu's Load tells why a saved game cannot be loaded: one made by a newer version of the game (the
-// autosave of today's version with its version raised by one) says so on its slot and, as the pointer rests on
-// it, in the information bar; so do the Autosave made by a newer version and a slot cut short.
+// autosave of today's version with its version raised by one) says so on its slot and, as the pointer rests
+// on it, in the information bar; so do the Autosave made by a newer version, a slot cut short and a folder in
+// a slot file's place.
 TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
 {
     ASSERT_TRUE(StartRandomGame());
@@ -310,6 +333,7 @@ TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
     ASSERT_TRUE(os::WriteWholeFile("Save/slot2.tlv", bytes));
     ASSERT_TRUE(os::WriteWholeFile("Save/slotA.tlv", bytes));
     ASSERT_TRUE(os::WriteWholeFile("Save/slot4.tlv", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100)));
+    ASSERT_TRUE(os::MakeDirectories(os::ResolvePath("Save/slot5.tlv")));
     // The program started anew, on its start menu.
     fApp->ExitInstance(0);
     fApp.reset();
@@ -331,6 +355,9 @@ TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
     const SlotCase kCases[] = {
         {"slt2", "Made by a newer version", newer},
         {"slt4", "Unusable saved game", "This saved game is cut short and cannot be loaded."},
+        // A folder where the slot's file would be is no empty slot.
+        {"slt5", "A folder, not a saved game",
+         "A folder stands in this slot's place: no game can be loaded or saved here."},
         {"slt0", "Empty Slot", "No game is saved in this slot."},
     };
     for (const SlotCase& c : kCases) {

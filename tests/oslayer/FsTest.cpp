@@ -385,7 +385,7 @@ TEST(FsWriteFailure, SystemErrorsAreToldByTheirKind)
         {EROFS, os::WriteFailure::kNotWritable},
         {ENOENT, os::WriteFailure::kNoFolder},
         {ENOTDIR, os::WriteFailure::kNoFolder},
-        {EISDIR, os::WriteFailure::kOther},
+        {EISDIR, os::WriteFailure::kIsFolder},
         {EIO, os::WriteFailure::kOther},
         {EFBIG, os::WriteFailure::kTooLarge},
     };

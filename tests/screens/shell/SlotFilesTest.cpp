@@ -146,8 +146,10 @@ TEST_F(SlotFilesTest, OnlyAWholeHeadOfAReadableVersionMakesAUsableSlot)
         EXPECT_EQ(head.fFault, c.fault) << c.what;
     }
     EXPECT_EQ(ReadSlotHead("Save/slot5.tlv").fState, SlotState::kMissing);
+    // A folder where the slot's file would be is no empty slot: nothing can be saved in its place.
     ASSERT_TRUE(os::MakeDirectories("Save/slot6.tlv"));
-    EXPECT_EQ(ReadSlotHead("Save/slot6.tlv").fState, SlotState::kMissing); // a folder is no slot file
+    EXPECT_EQ(ReadSlotHead("Save/slot6.tlv").fState, SlotState::kUnusable);
+    EXPECT_EQ(ReadSlotHead("Save/slot6.tlv").fFault, SlotFault::kFolder);
 }
 
 TEST_F(SlotFilesTest, TheHeadsTextsKeepToTheirFieldsAndThePreviewShowsThemWithTheYear)
