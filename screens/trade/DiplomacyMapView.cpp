@@ -964,8 +964,9 @@ void TDiplomacyMapView::SetUpPanels()
             SetViewHelpText(DipText(kListDiplomacyScreen, 82 + i), tab);
     if (InDiplomacyPhase()) {
         if (TView* tab = FindSubView(MakeFourCC("trtt"))) SetViewHelpText(DipText(kListProposals, 5), tab);
-        for (const char* id : {"grat", "trat"})
-            if (TView* tab = FindSubView(PaneId(id))) SetViewHelpText(std::string(), tab);
+        // The grants' and trade policies' tabs open nothing while proposals are answered: they say so.
+        if (TView* tab = FindSubView(MakeFourCC("grat"))) SetViewHelpText(DipText(kListProposals, 10), tab);
+        if (TView* tab = FindSubView(MakeFourCC("trat"))) SetViewHelpText(DipText(kListProposals, 11), tab);
     } else if (TView* offers = fPanels[kPanelOffers]) {
         SetViewHelpText(std::string(), offers);
         offers->SetLocation(kPanelAwayAt, false);
