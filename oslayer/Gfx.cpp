@@ -2,6 +2,7 @@
 #include "oslayer/Gfx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "oslayer/Bytes.h"
@@ -134,6 +135,25 @@ uint8_t ColorToIndex(ColorRef color, const Palette& palette)
         return uint8_t(std::min(index, last));
     }
     return palette.NearestIndex(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+double RelativeLuminance(const PaletteEntry& colour)
+{
+    const auto channel = [](uint8_t value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.fRed) + 0.7152 * channel(colour.fGreen) + 0.0722 * channel(colour.fBlue);
+}
+
+double LuminanceContrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double ContrastRatio(const PaletteEntry& a, const PaletteEntry& b)
+{
+    return LuminanceContrast(RelativeLuminance(a), RelativeLuminance(b));
 }
 
 Image::Image(int32_t width, int32_t height, bool topDown)

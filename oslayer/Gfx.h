@@ -73,6 +73,12 @@ constexpr uint8_t BlueOf(ColorRef c) { return uint8_t(c >> 16); }
 // are clamped to its last entry.
 uint8_t ColorToIndex(ColorRef color, const Palette& palette);
 
+// The web content guidelines' relative luminance of a colour (0 to 1), and the contrast ratio of two colours
+// (1 to 21), or of two such luminances.
+double RelativeLuminance(const PaletteEntry& colour);
+double ContrastRatio(const PaletteEntry& a, const PaletteEntry& b);
+double LuminanceContrast(double a, double b);
+
 // An 8-bit image. Pixels live in a buffer of `Height` rows of `Stride` bytes; a bottom-up image (the
 // default) stores its bottom row first, a top-down one its top row first. Drawing operations take image
 // coordinates (y counted from the top); block copies that follow the buffer order say so.

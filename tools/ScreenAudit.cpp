@@ -235,7 +235,7 @@ bool BlankBox(const TView* button, const os::IntRect& r, const std::vector<uint8
     std::sort(face.begin(), face.end());
     const size_t skip = face.size() / 200; // half a percent at each end
     const double darkest = face[skip], lightest = face[face.size() - 1 - skip];
-    return (lightest + 0.05) / (darkest + 0.05) < kBlankBoxLeastContrast;
+    return os::LuminanceContrast(lightest, darkest) < kBlankBoxLeastContrast;
 }
 
 // The pixels a text's ink covers, in its image's coordinates: the text drawn again, as it was drawn, into a
@@ -346,21 +346,6 @@ bool AuditFinding::operator<(const AuditFinding& o) const
 std::string FormatFinding(const AuditFinding& finding)
 {
     return std::to_string(finding.fTemplate) + " " + finding.fPane + ": " + finding.fWhat;
-}
-
-double RelativeLuminance(const os::PaletteEntry& colour)
-{
-    const auto channel = [](uint8_t value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.fRed) + 0.7152 * channel(colour.fGreen) + 0.0722 * channel(colour.fBlue);
-}
-
-double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b)
-{
-    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 int32_t LowerCaseHeight(const os::Font& font)
@@ -712,33 +697,88 @@ void ScreenAudit::CheckWorldTextsCovered(const TWindow* window)
     }
 }
 
+LabelReading ReadLabel(const os::Image& screen, const std::vector<os::IntPoint>& face, uint8_t faceValue,
+                       const std::vector<os::IntPoint>& shadow, int32_t scale)
+{
+    LabelReading reading;
+    if (face.empty() || scale < 1) return reading;
+    // The letters' and the shadow's ink, over the part of the screen the grounds reach.
+    os::IntRect area{face.front().x, face.front().y, face.front().x + 1, face.front().y + 1};
+    for (const os::IntPoint& p : face)
+        area = os::IntRect{std::min(area.left, p.x), std::min(area.top, p.y), std::max(area.right, p.x + 1),
+                           std::max(area.bottom, p.y + 1)};
+    area = os::Intersect(os::IntRect{area.left - kLabelGroundReach, area.top - kLabelGroundReach,
+                                     area.right + kLabelGroundReach, area.bottom + kLabelGroundReach},
+                         screen.Bounds());
+    std::vector<bool> ink(size_t(area.Width()) * size_t(area.Height()), false);
+    const auto inkAt = [&](int32_t x, int32_t y) -> std::vector<bool>::reference {
+        return ink[size_t(y - area.top) * size_t(area.Width()) + size_t(x - area.left)];
+    };
+    // A letter's pixel that no longer shows its colour (a flag drawn over it: listed as covered) is ground.
+    const auto shows = [&](const os::IntPoint& p) { return screen.GetPixel(p.x, p.y) == faceValue; };
+    for (const os::IntPoint& p : face)
+        if (shows(p)) inkAt(p.x, p.y) = true;
+    for (const os::IntPoint& p : shadow)
+        if (p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom) inkAt(p.x, p.y) = true;
+    const double faceLuminance = RelativeLuminance(screen.fPalette.fEntries[faceValue]);
+    // Each pixel of the letters as the window shows it (scale x scale of them for a frame pixel), against the
+    // ground's pixels within the reach (scaled alike) round it.
+    const int32_t reach = kLabelGroundReach * scale;
+    std::vector<double> contrasts, ground;
+    for (const os::IntPoint& p : face) {
+        if (!shows(p)) continue;
+        for (int32_t sy = 0; sy < scale; ++sy)
+            for (int32_t sx = 0; sx < scale; ++sx) {
+                const int32_t wx = p.x * scale + sx, wy = p.y * scale + sy;
+                ground.clear();
+                for (int32_t gy = wy - reach; gy <= wy + reach; ++gy)
+                    for (int32_t gx = wx - reach; gx <= wx + reach; ++gx) {
+                        const int32_t x = gx / scale, y = gy / scale;
+                        if (gx < 0 || gy < 0 || x < area.left || x >= area.right || y < area.top ||
+                            y >= area.bottom || inkAt(x, y))
+                            continue;
+                        ground.push_back(RelativeLuminance(screen.fPalette.fEntries[screen.GetPixel(x, y)]));
+                    }
+                if (ground.empty()) continue; // inside a stroke: its edges are read
+                std::nth_element(ground.begin(), ground.begin() + std::ptrdiff_t(ground.size() / 2), ground.end());
+                const double back = ground[ground.size() / 2];
+                contrasts.push_back(os::LuminanceContrast(faceLuminance, back));
+            }
+    }
+    if (contrasts.empty()) return reading;
+    reading.fPixels = contrasts.size();
+    const auto reads = std::count_if(contrasts.begin(), contrasts.end(),
+                                     [](double c) { return c >= kLeastLabelContrast; });
+    reading.fShareReading = double(reads) / double(contrasts.size());
+    std::nth_element(contrasts.begin(), contrasts.begin() + std::ptrdiff_t(contrasts.size() / 2), contrasts.end());
+    reading.fMedianContrast = contrasts[contrasts.size() / 2];
+    return reading;
+}
+
 void ScreenAudit::CheckLabelContrast(const DrawnText& text)
 {
     if (text.fAudits != fAudits) return;
     const os::Image& screen = ScreenImage();
-    std::set<std::pair<int32_t, int32_t>> ink;
-    for (const os::IntPoint& p : text.fPixels) ink.emplace(p.x, p.y);
-    for (const os::IntPoint& p : text.fShadowPixels) ink.emplace(p.x, p.y);
-    // The ground: the median (by luminance) of the pixels of the label's box that no letter of it or of its
-    // shadow covers, as the screen shows them.
-    const os::IntRect box = os::Intersect(text.fInk, screen.Bounds());
-    std::vector<std::pair<double, uint8_t>> ground;
-    for (int32_t y = box.top; y < box.bottom; ++y)
-        for (int32_t x = box.left; x < box.right; ++x) {
-            if (ink.contains({x, y})) continue;
-            const uint8_t p = screen.GetPixel(x, y);
-            ground.emplace_back(RelativeLuminance(screen.fPalette.fEntries[p]), p);
-        }
-    if (ground.empty()) return;
-    std::nth_element(ground.begin(), ground.begin() + std::ptrdiff_t(ground.size() / 2), ground.end());
-    const os::PaletteEntry back = screen.fPalette.fEntries[ground[ground.size() / 2].second];
-    const os::PaletteEntry fore = screen.fPalette.fEntries[text.fValue];
-    const double ratio = ContrastRatio(fore, back);
-    if (ratio >= kLeastLabelContrast) return;
-    char figures[96];
-    std::snprintf(figures, sizeof figures, "label contrast %.1f:1 < %.1f:1 (text %s on %s): ", ratio,
-                  kLeastLabelContrast, Hex(fore).c_str(), Hex(back).c_str());
+    const LabelReading reading = ReadLabel(screen, text.fPixels, text.fValue, text.fShadowPixels);
+    // Kept once for each label of the audit (a window may be looked at more than once).
+    if (fKeepLabelFigures && std::none_of(fLabelFigures.begin(), fLabelFigures.end(), [&](const LabelFigures& f) {
+            return f.fAudit == fAudits && f.fText == text.fText && f.fFrame.fPixels == reading.fPixels;
+        }))
+        fLabelFigures.push_back(LabelFigures{fTemplate, fAudits, "", text.fText, reading,
+                                             ReadLabel(screen, text.fPixels, text.fValue, text.fShadowPixels, 2)});
+    if (reading.fPixels == 0 || reading.fShareReading >= 1.0) return;
+    char figures[128];
+    std::snprintf(figures, sizeof figures,
+                  "label's letters under %.1f:1 on their ground: %.0f%% of their pixels (median %.1f:1, text %s): ",
+                  kLeastLabelContrast, 100.0 * (1.0 - reading.fShareReading), reading.fMedianContrast,
+                  Hex(screen.fPalette.fEntries[text.fValue]).c_str());
     Add({fTemplate, text.fPane, figures + Quoted(text.fText)});
+}
+
+void ScreenAudit::NameLastAudit(const std::string& state)
+{
+    for (LabelFigures& figures : fLabelFigures)
+        if (figures.fAudit == fAudits - 1 && figures.fState.empty()) figures.fState = state;
 }
 
 const TView* ScreenAudit::EntryFieldAt(int32_t x, int32_t y) const

@@ -42,8 +42,8 @@ struct AuditFinding {
 std::string FormatFinding(const AuditFinding& finding);
 
 // WCAG: relative luminance of an sRGB colour and the contrast ratio of two (1 to 21).
-double RelativeLuminance(const os::PaletteEntry& colour);
-double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b);
+using os::ContrastRatio;
+using os::RelativeLuminance;
 // The least contrast a text needs, of any size: 3:1, the game's bar for letters against their ground. (The
 // guidelines ask 4.5:1 of text under 14 points; the game keeps the rules' colours wherever they reach 3:1.)
 constexpr double kLeastTextContrast = 3.0;
@@ -66,9 +66,33 @@ constexpr int32_t kLeastCoveredPixels = 4;
 // is there in its colour (a world copied to the screen as it is, as the maps copy theirs).
 constexpr double kLeastShownShare = 0.7;
 constexpr size_t kMostWorldTexts = 4000;
-// The least contrast of a map's label shown on the screen (a name a map draws into its world): its letters
-// against the ground behind them, the pixels of its box that are neither its ink nor its shadow's.
+// The least contrast of a map's label shown on the screen (a name a map draws into its world), for each pixel
+// of its letters against the ground around that pixel: the median (by luminance) of the pixels within
+// kLabelGroundReach of it that are neither its letters' ink nor its shadow's. A letter that stands out only
+// through its shadow is so read against the map beyond the shadow, and a name that lies across two grounds is
+// read on each.
 constexpr double kLeastLabelContrast = 3.0;
+constexpr int32_t kLabelGroundReach = 2; // frame pixels
+// How a map's label reads by its letters on the screen: the share of its letters' pixels that read at
+// kLeastLabelContrast or better against their ground, and the median of their contrasts.
+struct LabelReading {
+    double fShareReading = 1.0;
+    double fMedianContrast = 0.0;
+    size_t fPixels = 0; // the letters' pixels measured
+};
+// Reads a label whose letters (`face`, of palette index `faceValue`) and shadow stand on the screen at those
+// frame pixels, as a window shows the frame at `scale` (each frame pixel as scale x scale window pixels,
+// the ground's reach scaled alike).
+LabelReading ReadLabel(const os::Image& screen, const std::vector<os::IntPoint>& face, uint8_t faceValue,
+                       const std::vector<os::IntPoint>& shadow, int32_t scale = 1);
+// A label's reading on one screen of the tour, at 640 x 480 (the frame) and at 1280 x 960.
+struct LabelFigures {
+    int32_t fTemplate = 0;
+    int32_t fAudit = 0; // the audit it was read in (ScreenAudit::AuditNow calls before it)
+    std::string fState; // what the screen showed (the tour's name for it), empty until named
+    std::string fText;
+    LabelReading fFrame, fDoubled;
+};
 
 // The identifier of the nearest view (the view itself first) that has one, as 'abcd'; "-" for none.
 std::string PaneName(const TView* view);
@@ -139,6 +163,12 @@ public:
     // Sorted and without repeats.
     std::vector<AuditFinding> Findings() const;
 
+    // Keeps the figures of every map label read from now on (at both sizes), for a person to look at.
+    void KeepLabelFigures() { fKeepLabelFigures = true; }
+    // Names what the screen of the last audit showed in the figures it kept.
+    void NameLastAudit(const std::string& state);
+    const std::vector<LabelFigures>& KeptLabelFigures() const { return fLabelFigures; }
+
     // The observer's work for one text drawn (public for the observer function).
     void ObserveText(const os::TextDrawn& text);
 
@@ -185,11 +215,13 @@ private:
     std::deque<DrawnText> fWorldTexts;
     void KeepWorldText(DrawnText drawn);
     void CheckWorldTextsCovered(const TWindow* window);
-    // Lists the label shown on the screen whose letters read under kLeastLabelContrast against its ground. Only
+    // Lists the label shown on the screen whose letters read under kLeastLabelContrast against their ground. Only
     // the labels drawn for the screen audited now are read: a label of an earlier screen's world whose ink
     // happens to fall on pixels of its colour (two dashes on a white picture) is not this screen's.
     void CheckLabelContrast(const DrawnText& text);
     int32_t fAudits = 0; // AuditNow calls done
+    bool fKeepLabelFigures = false;
+    std::vector<LabelFigures> fLabelFigures;
     // Lists the text (`kind`: "text" or "label") when its ink no longer shows its colour on the screen,
     // but for what the later texts cover (found as printed over them).
     void ReportCovered(const TWindow* window, const DrawnText& text, const std::vector<os::IntRect>& later,

@@ -2,6 +2,7 @@
 #include "screens/map/UOceanDialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -377,7 +378,6 @@ void TOceanDialog::DrawLabels()
     };
     // Every label of the view is placed as a whole redraw places it, and drawn clipped to the update: a part
     // of the view drawn again (under a closed window, say) shows the names crossing its edge whole.
-    auto inside = [&](Point p) { return p.h >= 0 && p.h < fSize.h && p.v + 8 >= 0 && p.v + 8 < fSize.v; };
     // Neighbouring names would print over each other: each label takes the box its text covers in the font
     // it is drawn in (from the ascent above the base line to the descent below it, a pixel of shadow right
     // and below included) and moves off the boxes taken, inside the view.
@@ -414,12 +414,12 @@ void TOceanDialog::DrawLabels()
         }
         constexpr int16_t kCountryFace = 1;
         constexpr int16_t kSizes[] = {12, 10};
+        const std::array<int32_t, kNumCountries> nameTiles = NameTiles();
         for (const int32_t c : order) {
             TCountry* country = gCountries[size_t(c)];
-            const int32_t tile = country ? country->GetCenterTile() : -1;
-            if (!IsValidTile(tile)) continue;
+            const int32_t tile = nameTiles[size_t(c)];
+            if (!country || !IsValidTile(tile)) continue;
             const Point p = labelPoint(tile);
-            if (!inside(p)) continue;
             std::string name;
             TCountry::GetDisplayName(country, name);
             TextFace(kCountryFace);
@@ -448,7 +448,7 @@ void TOceanDialog::DrawLabels()
         const int32_t tile = zone->GetLabelTile();
         if (!IsValidTile(tile)) continue;
         const Point p = labelPoint(tile);
-        if (!inside(p)) continue;
+        if (!ShowsLabelPoint(p)) continue;
         std::string name;
         zone->GetName(name);
         const int16_t face = zone->IsPortZone() ? 0 : 2;
@@ -489,6 +489,54 @@ void TOceanDialog::DrawLabels()
     TextFace(0);
     TextSize(12);
     SetForeColor(kBlack);
+}
+
+bool TOceanDialog::ShowsLabelPoint(Point p) const
+{
+    return p.h >= 0 && p.h < fSize.h && p.v + 8 >= 0 && p.v + 8 < fSize.v;
+}
+
+std::array<int32_t, kNumCountries> TOceanDialog::NameTiles() const
+{
+    std::array<int32_t, kNumCountries> tiles;
+    tiles.fill(-1);
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return tiles;
+    const bool flat = gMapMgr->fFlat != 0;
+    // A tile's point (the middle of its cell's top) with its column taken on the view's side of the world
+    // nearer the view: a centre to the left of the view stands left of it, not a world's width to the right.
+    const auto pointOf = [&](int32_t tile) {
+        const int32_t row = tile / kMapColumns;
+        int32_t column = tile % kMapColumns - fLeftColumn;
+        if (!flat) column = FloorMod(column + kMapColumns / 2 - kOceanColumns / 2, kMapColumns) -
+                            (kMapColumns / 2 - kOceanColumns / 2);
+        return Point{kOceanCell * column + (row % 2 ? 8 : 0), kOceanCell * (row - fTopRow)};
+    };
+    const auto shown = [this](Point p) { return ShowsLabelPoint(p); };
+    std::array<Point, kNumCountries> centres{};
+    std::array<int64_t, kNumCountries> nearest;
+    nearest.fill(INT64_MAX);
+    for (int32_t c = 0; c < kNumCountries; ++c) {
+        TCountry* country = gCountries[size_t(c)];
+        const int32_t centre = country ? country->GetCenterTile() : -1;
+        if (!IsValidTile(centre)) continue;
+        centres[size_t(c)] = pointOf(centre);
+        if (shown(centres[size_t(c)])) tiles[size_t(c)] = centre;
+    }
+    for (int32_t i = 0; i < kOceanRows && fTopRow + i < kMapRows; ++i)
+        for (int32_t j = 0; j <= kOceanColumns; ++j) {
+            if (flat && fLeftColumn + j >= kMapColumns) break;
+            const int32_t tile = MakeTileIndex(FloorMod(fLeftColumn + j, kMapColumns), fTopRow + i);
+            const TileRec* t = gMapMgr->GetTile(tile);
+            if (!t || t->fTerrain == kSeaTerrain || t->fOwner < 0 || t->fOwner >= kNumCountries) continue;
+            const auto c = size_t(t->fOwner);
+            const Point p = pointOf(tile);
+            if (!gCountries[c] || !IsValidTile(gCountries[c]->GetCenterTile()) || !shown(p) ||
+                shown(centres[c]))
+                continue;
+            const int64_t dh = p.h - centres[c].h, dv = p.v - centres[c].v;
+            if (dh * dh + dv * dv < nearest[c]) nearest[c] = dh * dh + dv * dv, tiles[c] = tile;
+        }
+    return tiles;
 }
 
 std::vector<Rect> TOceanDialog::BadgeCells()

@@ -5,11 +5,13 @@
 // drawing, selection markers and scrolling.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "screens/map/UWorldView.h"
+#include "world/WorldHelpers.h"
 
 class TZone;
 
@@ -78,5 +80,11 @@ private:
     // The cells of the visible ports, towns, fleets (a fleet's marker with the two cells above it) and move
     // arrows, which no name is written over.
     std::vector<Rect> BadgeCells();
+    // Whether the view shows a label point (the middle of a cell's top, as the labels take it).
+    bool ShowsLabelPoint(Point p) const;
+    // The tile each country's name is written at: its centre tile where the view shows it, else the tile of
+    // its land the view shows nearest that centre (at the view's edge on the centre's side); -1 where the
+    // view shows none of its land. Indexed by country.
+    std::array<int32_t, kNumCountries> NameTiles() const;
     int16_t fLastHover = -1;
 };

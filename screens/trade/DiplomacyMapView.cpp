@@ -3,7 +3,6 @@
 #include "screens/trade/DiplomacyMapView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -261,74 +260,33 @@ os::Image MakeVoteMarkerStrip()
 // How far a marker or an icon moves off a country's name, at most, in each direction.
 constexpr int32_t kMostLabelDodge = 24;
 
-// A country's name reads by its letters, not by its shadow: its face needs this contrast with the map under it
-// (the letters must read at 3:1; the ground behind them differs a little from the box's whole ground).
-constexpr double kLabelContrast = 3.5;
-constexpr double kLabelShare = 0.75; // of the pixels of a name's box, the face reads on at least this share
+namespace {
+
+// A country's name stands on a plate of its second colour (the rule's shadow colour), so that its letters read
+// on the plate whatever the map shows under the name; the plate reaches this far beyond the letters.
+constexpr int32_t kPlateMargin = 2;
+constexpr double kPlateContrast = 3.0; // the least contrast of a name's face with its plate
 constexpr int32_t kWhiteTextId = 11112;
 constexpr int32_t kNavyTextId = 11115;
 
-// The web guidelines' relative luminance of a colour, and the contrast of two (1 to 21).
-double Luminance(const os::PaletteEntry& colour)
+// The colour of a name's plate: the rule's shadow colour, or where the name's face does not read on that (the
+// off-white of great power 0's empire over white) the one of white and navy it reads best on.
+int32_t PlateColour(const os::Palette& palette, int32_t text, int32_t shadow)
 {
-    const auto channel = [](uint8_t value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    const auto contrast = [&](int32_t a, int32_t b) {
+        return os::ContrastRatio(palette.fEntries[os::ColorToIndex(ColorIdToColorRef(a), palette)],
+                                 palette.fEntries[os::ColorToIndex(ColorIdToColorRef(b), palette)]);
     };
-    return 0.2126 * channel(colour.fRed) + 0.7152 * channel(colour.fGreen) + 0.0722 * channel(colour.fBlue);
+    if (contrast(text, shadow) >= kPlateContrast) return shadow;
+    return contrast(text, kWhiteTextId) >= contrast(text, kNavyTextId) ? kWhiteTextId : kNavyTextId;
 }
 
-double Contrast(double a, double b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// A label's text and shadow colour ids.
-struct LabelColours {
-    int32_t fText;
-    int32_t fShadow;
-};
-
-// The colours a name is drawn in over the map under its box: the rule's where its face reads on most of the
-// box (a name may stand over two grounds, a country's fill and the sea beside it), else its two colours the
-// other way round, else white over navy or navy over white (one of which reads on any one ground at 3.8:1 or
-// better); where none does, the one that reads on the most of the box.
-LabelColours ReadableColours(const os::Image& world, const os::IntRect& box, LabelColours rule)
-{
-    std::vector<double> ground;
-    const os::IntRect area = os::Intersect(box, world.Bounds());
-    for (int32_t y = area.top; y < area.bottom; ++y)
-        for (int32_t x = area.left; x < area.right; ++x)
-            ground.push_back(Luminance(world.fPalette.fEntries[world.GetPixel(x, y)]));
-    if (ground.empty()) return rule;
-    // The share of the box's pixels the face reads on.
-    const auto reads = [&](int32_t id) {
-        const double face =
-            Luminance(world.fPalette.fEntries[os::ColorToIndex(ColorIdToColorRef(id), world.fPalette)]);
-        const auto on = std::count_if(ground.begin(), ground.end(),
-                                      [face](double back) { return Contrast(face, back) >= kLabelContrast; });
-        return double(on) / double(ground.size());
-    };
-    const LabelColours candidates[] = {
-        rule, {rule.fShadow, rule.fText}, {kWhiteTextId, kNavyTextId}, {kNavyTextId, kWhiteTextId}};
-    const LabelColours* best = &candidates[0];
-    double bestShare = -1;
-    for (const LabelColours& c : candidates) {
-        const double share = reads(c.fText);
-        if (share >= kLabelShare) return c;
-        if (share > bestShare) {
-            best = &c;
-            bestShare = share;
-        }
-    }
-    return *best;
-}
+} // namespace
 
 Rect LabelInk(const Rect& label)
 {
-    // The name is drawn on the label's bottom line with a shadow a pixel down and right: its descenders
-    // reach a few pixels below.
-    return Rect{label.left - 1, label.top, label.right + 2, label.bottom + 4};
+    // The name's plate: the name is drawn on the label's bottom line, its descenders reach a few pixels below.
+    return Rect{label.left - kPlateMargin, label.top, label.right + kPlateMargin, label.bottom + 4};
 }
 
 bool CoversLabel(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels)
@@ -729,7 +687,6 @@ void TDiplomacyMapView::DrawCountryLabels()
     SetPortTextStyleEx(0, 10, 11112, 1);
     [[maybe_unused]] PaletteSelector palette; // minor nations' colours are the game palette's
     const os::Image* world = ImageOf(SharedWorld());
-    const os::Font& font = GetFontForStyle(MakeTextStyleEx(0, 10, 11112, 1));
     for (int32_t i = 0; i < kDipMapCountries; ++i) {
         const Rect& label = fLabels[size_t(i)];
         const TCountry* country = CountryAt(i);
@@ -750,22 +707,16 @@ void TDiplomacyMapView::DrawCountryLabels()
             text = kEmpireText[size_t(status - kStatusEmpireBase)];
             shadow = 11112;
         }
-        // The rule's colours hold where the letters read on the map under them: the great powers' white names
-        // over their pale fills and the engravings read only through their shadow.
-        if (world) {
-            const os::IntRect letters{label.left, label.bottom - font.Ascent(), label.left + font.MeasureWidth(name),
-                                      label.bottom + font.Descent()};
-            const LabelColours readable = ReadableColours(*world, letters, LabelColours{text, shadow});
-            text = readable.fText;
-            shadow = readable.fShadow;
-        }
-        SetPortTextStyleEx(0, 10, shadow, 1);
-        MoveTo(int16_t(label.left + 1), int16_t(label.bottom + 1));
-        DrawString(name);
+        // The plate, then the name on it: the rule draws the name over a shadow of the second colour, through
+        // which alone a name read where its face met a ground of its own lightness.
+        const int32_t plate = world ? PlateColour(world->fPalette, text, shadow) : shadow;
+        SetForeColor(ColorIdToColorRef(plate));
+        PaintRect(LabelInk(Rect{label.left, label.top, label.left + StringWidth(name), label.bottom}));
         SetPortTextStyleEx(0, 10, text, 1);
         MoveTo(int16_t(label.left), int16_t(label.bottom));
         DrawString(name);
     }
+    SetForeColor(kBlack);
 }
 
 void TDiplomacyMapView::DrawCountryIcons(const Rect& rect)
@@ -964,8 +915,9 @@ void TDiplomacyMapView::SetUpPanels()
             SetViewHelpText(DipText(kListDiplomacyScreen, 82 + i), tab);
     if (InDiplomacyPhase()) {
         if (TView* tab = FindSubView(MakeFourCC("trtt"))) SetViewHelpText(DipText(kListProposals, 5), tab);
-        for (const char* id : {"grat", "trat"})
-            if (TView* tab = FindSubView(PaneId(id))) SetViewHelpText(std::string(), tab);
+        // The grants' and trade policies' tabs open nothing while proposals are answered: they say so.
+        if (TView* tab = FindSubView(MakeFourCC("grat"))) SetViewHelpText(DipText(kListProposals, 10), tab);
+        if (TView* tab = FindSubView(MakeFourCC("trat"))) SetViewHelpText(DipText(kListProposals, 11), tab);
     } else if (TView* offers = fPanels[kPanelOffers]) {
         SetViewHelpText(std::string(), offers);
         offers->SetLocation(kPanelAwayAt, false);

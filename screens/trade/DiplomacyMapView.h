@@ -111,7 +111,7 @@ struct LabelPlacement {
 };
 // Places country i's label of the width centred on (cx, cy), against those placed before it.
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width);
-// Where a name drawn on the label's bottom line puts ink (its descenders and shadow below the line).
+// The plate a name drawn on the label's bottom line stands on: its letters, descenders included, and a margin.
 Rect LabelInk(const Rect& label);
 // Whether the rectangle meets the ink of any of the names.
 bool CoversLabel(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels);

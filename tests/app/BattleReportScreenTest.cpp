@@ -567,7 +567,7 @@ TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
     if (!std::getenv("TV_ART_DATA"))
-        frametest::ExpectFramePinned(frame, 0xb102679aef20965cull, "BattleReportScreen");
+        frametest::ExpectFramePinned(frame, 0x50873d1f3266f415ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -335,7 +335,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0x79fcbdd4e1638076ull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0xd58e18aa7e6746f8ull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -499,6 +499,71 @@ TEST_F(MapScreenTest, EveryCountryIsNamedOnTheFleetMapThePersonsOwnFirst)
     }
 }
 
+// Every country whose land the fleet map shows is named on it, though its centre lies off the view: with the
+// view scrolled so that a country's centre lies just beyond each of its edges, the country's name stands whole
+// inside the view wherever some of its land is shown.
+TEST_F(MapScreenTest, EveryCountrySeenOnTheFleetMapIsNamedThoughItsCentreIsOffTheView)
+{
+    ASSERT_TRUE(Start());
+    TOceanDialog* ocean = ShowStillFleetMap();
+    ASSERT_NE(ocean, nullptr);
+    FreeGameAnimator();
+    static std::vector<std::pair<std::string, os::IntRect>> sDrawn;
+    const os::TextDrawObserver before = os::SetTextDrawObserver(
+        [](const os::TextDrawn& text) { sDrawn.emplace_back(std::string(text.fText), text.fBox); });
+    const Point origin = ocean->LocalToGlobal(0, 0);
+    const os::IntRect view{origin.h, origin.v, origin.h + ocean->fSize.h, origin.v + ocean->fSize.v};
+    // Whether the view shows the tile: the middle of its cell lies inside.
+    const auto shown = [&](int32_t tile) {
+        const Point cell = ocean->CellOf(tile);
+        return cell.h + 8 >= 0 && cell.h + 8 < ocean->fSize.h && cell.v + 8 >= 0 && cell.v + 8 < ocean->fSize.v;
+    };
+    // Where the centre goes, in columns and rows from the view's top-left: beyond the right, left, bottom
+    // and top edges.
+    const struct {
+        const char* fEdge;
+        int32_t fColumn, fRow;
+    } kBeyond[] = {{"right", kOceanColumns + 2, kOceanRows / 2},
+                   {"left", -3, kOceanRows / 2},
+                   {"bottom", kOceanColumns / 2, kOceanRows + 1},
+                   {"top", kOceanColumns / 2, -2}};
+    int32_t namedOffCentre = 0;
+    for (int32_t c = 0; c < kNumCountries; ++c) {
+        TCountry* country = gCountries[size_t(c)];
+        if (!country || !IsValidTile(country->GetCenterTile())) continue;
+        const int32_t centre = country->GetCenterTile();
+        std::string name;
+        TCountry::GetDisplayName(country, name);
+        for (const auto& beyond : kBeyond) {
+            ocean->ScrollToColumnRow(centre % kMapColumns - beyond.fColumn, centre / kMapColumns - beyond.fRow);
+            if (shown(centre)) continue; // the view could not scroll so far (the world's top or bottom)
+            bool seen = false;
+            for (int32_t tile = 0; tile < kNumTiles && !seen; ++tile) {
+                const TileRec* t = gMapMgr->GetTile(tile);
+                seen = t->fOwner == c && t->fTerrain != kSeaTerrain && shown(tile);
+            }
+            if (!seen) continue;
+            sDrawn.clear();
+            ocean->ForceRedraw();
+            Run(30);
+            const auto named = std::find_if(sDrawn.begin(), sDrawn.end(), [&](const auto& d) {
+                const os::IntRect& box = d.second;
+                return d.first == name && box.left >= view.left && box.right <= view.right && box.top >= view.top &&
+                       box.bottom <= view.bottom;
+            });
+            EXPECT_NE(named, sDrawn.end()) << name << " is named with its centre beyond the view's " << beyond.fEdge
+                                           << " edge";
+            if (named != sDrawn.end() && namedOffCentre++ == 0)
+                if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+                    os::ComposeAndPresent();
+                    os::headless::WriteFrameBmp(std::string(keep) + "/fleetmap-centre-off-view.bmp");
+                }
+        }
+    }
+    os::SetTextDrawObserver(before);
+    EXPECT_GT(namedOffCentre, 0) << "some country seen had its centre off the view";
+}
+
 // The navy's map clicks open the fleet reports: the report of one of the power's own task forces (Cancel
 // calls its orders off and selects its zone, its ships chosen again) and the report of a foreign fleet, each filled from the
 // fleet reports' texts.

@@ -2,13 +2,13 @@
 // text, a text pane below the bottom of the page it stands in, labels printed over each other, a text in the colour
 // of its own background, a text typed into an entry field in its field's colour, a text set a few pixels high, a
 // label covered by a picture drawn after it (on the screen, or in a map's world as the maps draw theirs), a map's
-// label that reads only through its shadow, a pixel of the transparency colour, a button that draws nothing or only
-// an empty box or that gives the information bar no help text of its own (a zone over the picture too), a hidden
-// view no click reaches that gives the bar its help, a view whose help a view in front of it keeps from the bar, an
-// entry field that gives no help, a face whose word spaces run its words together, a list whose help is lost over
-// its items, a list's chosen row faint on its bar, a view that redrawn alone leaves pixels unlike its window's
-// whole redraw, a modal dialog behind a window, and a text the game puts in the screen's bar that the bar cuts; a
-// screen without these gives no finding.
+// label that reads only through its shadow or whose letters lie on a dark part of a light map, a pixel of the
+// transparency colour, a button that draws nothing or only an empty box or that gives the information bar no help
+// text of its own (a zone over the picture too), a hidden view no click reaches that gives the bar its help, a view
+// whose help a view in front of it keeps from the bar, an entry field that gives no help, a face whose word spaces
+// run its words together, a list whose help is lost over its items, a list's chosen row faint on its bar, a view
+// that redrawn alone leaves pixels unlike its window's whole redraw, a modal dialog behind a window, and a text the
+// game puts in the screen's bar that the bar cuts; a screen without these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -41,6 +41,7 @@ constexpr int16_t kKeyedPicture = 3004;  // black with a square of the transpare
 constexpr int16_t kBoxPicture = 3005;    // a black frame round a plain grey face: a button without a label
 
 constexpr uint8_t kLight = 240, kGrey = 100, kBlack = 0;
+constexpr uint8_t kDarkBand = 70; // black reads on it at 2.4:1
 
 // A map as the game's maps draw theirs: its label drawn once into a world of the screen's size (at the
 // screen's coordinates), the world copied to the screen at every repaint, then its flag drawn.
@@ -49,12 +50,14 @@ public:
     os::IntRect fFlag; // where the flag stands, in screen pixels
     uint8_t fFace = kBlack;
     int32_t fShadow = -1; // the colour of a shadow drawn first, a pixel right and down; none when -1
+    os::IntRect fBand;    // a dark band of the map under the label (a country's fill)
     void Draw(const Rect& rect) override
     {
         (void)rect;
         if (fWorld.IsEmpty()) {
             fWorld = os::Image(os::kFrameWidth, os::kFrameHeight, true);
             fWorld.Fill(kLight);
+            os::FillRect(fWorld, fBand, kDarkBand);
             const os::Font& font = GetFontForStyle(MakeTextStyle(0, 12, 0));
             if (fShadow >= 0) os::DrawTextLine(fWorld, font, 101, 401, "Austria", uint8_t(fShadow));
             os::DrawTextLine(fWorld, font, 100, 400, "Austria", fFace);
@@ -246,7 +249,14 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              map->fFace = kLight + 10;
              map->fShadow = kBlack;
          },
-         "7300 'map ': label contrast 1.1:1 < 3.0:1 (text #fafafa on #f0f0f0): \"Austria\""},
+         "7300 'map ': label's letters under 3.0:1 on their ground: 100% of their pixels (median 1.1:1, text "
+         "#fafafa): \"Austria\""},
+        // Most of its box is light, so the box's ground reads well; the letters over the band do not.
+        {"a map's dark label whose last letters lie on a dark band",
+         [&](TView* s) {
+             Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fBand = os::IntRect{128, 380, 146, 410};
+         },
+         "7300 'map ': label's letters under 3.0:1 on their ground: "},
         {"a map's label of an earlier screen under a blot of its colour",
          [&](TView* s) {
              Place<TBlottedLabel>(s, "blot", Rect{0, 300, 640, 480});

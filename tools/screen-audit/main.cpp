@@ -13,9 +13,13 @@
 // into the lounge. It lists what a player could not read or use (tools/ScreenAudit.h): one line per
 // finding, "<template> <pane>: <what>". Exits 0 when nothing is listed, 1 when something is, 2 on bad use
 // or when the game does not start.
-//   screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] [--frames DIR]
+//   screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] [--frames DIR] [--label-figures]
+//                [--difficulty N] [--historical-names]
 // --frames keeps each state's frame as a BMP in DIR (relative to the working folder; made when missing); a
-// frame that cannot be written ends the audit with 2, naming the file.
+// frame that cannot be written ends the audit with 2, naming the file. --label-figures prints how each map
+// label read by its letters on each screen, at 640 x 480 and at 1280 x 960 (the window shows each frame pixel
+// as four there), and each screen's worst name. --difficulty (0-4, default 2) and --historical-names make the
+// game as the set-up's level and names choice do.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -108,6 +112,9 @@ struct Options {
     std::string fGameDir, fFrames;
     std::string fSeed = "Audit";
     int32_t fTurns = 5;
+    bool fLabelFigures = false;
+    int16_t fDifficulty = 2;
+    bool fHistoricalNames = false;
     int16_t fPower = 0;
 };
 
@@ -146,6 +153,7 @@ public:
 
     void KeepFrame(int32_t number, const char* state)
     {
+        fAudit.NameLastAudit(std::to_string(number) + state);
         if (!fFrames.Wanted() || !fFrames.Failure().empty()) return;
         os::ComposeAndPresent();
         if (!fFrames.Keep(std::to_string(number) + state))
@@ -506,6 +514,25 @@ public:
                 gViewMgr->ShowMessageOfKind(notice.fKind, item(notice.fTitle), text + notice.fAppended,
                                             MessagePictureSpec{}, notice.fAdviser, false);
             });
+        ShowMap();
+    }
+
+    // The diplomacy screen as the diplomacy phase shows it to answer proposals (the map on its own picture,
+    // the offers panel): the phase is put back afterwards.
+    void DiplomacyPhase()
+    {
+        const int16_t phase = gSimMgr->fRunningPhase;
+        gSimMgr->fRunningPhase = int16_t(kPhEverybodyDoDiplomacy);
+        gViewMgr->ShowScreen(kScreenDiplomacy, fOptions.fPower);
+        Settle(400);
+        if (gViewMgr->fCurrentScreen == kScreenDiplomacy) {
+            CloseHelpWindows();
+            fAudit.AuditNow(kScreenDiplomacy, Settle);
+            KeepFrame(kScreenDiplomacy, "-phase");
+        } else {
+            std::fprintf(stderr, "screen-audit: the diplomacy phase's screen did not come up\n");
+        }
+        gSimMgr->fRunningPhase = phase;
         ShowMap();
     }
 
@@ -977,6 +1004,12 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.fSeed = argv[++i];
         else if (arg == "--turns" && hasValue)
             options.fTurns = std::atoi(argv[++i]);
+        else if (arg == "--label-figures")
+            options.fLabelFigures = true;
+        else if (arg == "--difficulty" && hasValue)
+            options.fDifficulty = int16_t(std::clamp(std::atoi(argv[++i]), 0, 4));
+        else if (arg == "--historical-names")
+            options.fHistoricalNames = true;
         else if (arg == "--power" && hasValue)
             options.fPower = int16_t(std::clamp(std::atoi(argv[++i]), 0, 6));
         else
@@ -1023,7 +1056,7 @@ AutoPlayOptions PlayOptions(const Options& options, AuditTour& tour)
 
 // Runs the game and the tour; false (with the reason) when the game does not start.
 bool RunAudit(const Options& options, tools::TAuditFrames& frames, std::vector<tools::AuditFinding>& findings,
-              std::string& error)
+              std::vector<tools::LabelFigures>& labels, std::string& error)
 {
     os::SetGameFolder(os::AbsolutePath(options.fGameDir));
     // Settings of our own, so the audit neither reads nor changes the player's; a window was chosen before.
@@ -1044,10 +1077,11 @@ bool RunAudit(const Options& options, tools::TAuditFrames& frames, std::vector<t
             FixSeedClock(kClockSeconds);
             Settle(1500);
             tools::ScreenAudit audit;
+            if (options.fLabelFigures) audit.KeepLabelFigures();
             AuditTour tour(options, audit, frames);
             {
                 THeadlessGame game;
-                if (!game.NewGame(options.fSeed, 2, &error, options.fPower)) {
+                if (!game.NewGame(options.fSeed, options.fDifficulty, &error, options.fPower, options.fHistoricalNames)) {
                     started = false;
                 } else {
                     AutoPlayResult result;
@@ -1066,10 +1100,12 @@ bool RunAudit(const Options& options, tools::TAuditFrames& frames, std::vector<t
                 tour.ModalWindows();
                 tour.EntryDialogs();
                 tour.GazetteNotices();
+                tour.DiplomacyPhase();
                 tour.CouncilVote();
                 tour.MapEditor();
                 tour.NetworkGame();
                 findings = audit.Findings();
+                labels = audit.KeptLabelFigures();
                 std::fprintf(stderr, "screen-audit: %zu templates audited\n", tour.AuditedCount());
             }
             app.ExitInstance(0);
@@ -1086,6 +1122,41 @@ bool RunAudit(const Options& options, tools::TAuditFrames& frames, std::vector<t
     return started;
 }
 
+// Every map label read on each screen of the tour, at both sizes (the share of its letters' pixels that read at
+// 3:1 and their median contrast), then each screen's worst: the least share, then the least median.
+void PrintLabelFigures(const std::vector<tools::LabelFigures>& labels)
+{
+    const auto line = [](const tools::LabelReading& r) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%5.1f%% at 3:1, median %5.2f:1", 100.0 * r.fShareReading, r.fMedianContrast);
+        return std::string(text);
+    };
+    const auto name = [](const tools::LabelFigures& f) {
+        return f.fState.empty() ? std::to_string(f.fTemplate) : f.fState;
+    };
+    std::printf("label figures (letters' pixels against the ground around them):\n");
+    std::set<std::string> printed; // a screen looked at twice reads its names alike
+    for (const tools::LabelFigures& f : labels) {
+        char text[256];
+        std::snprintf(text, sizeof text, "  %-20s %-24s 640x480 %s; 1280x960 %s\n", name(f).c_str(),
+                      ("\"" + f.fText + "\"").c_str(), line(f.fFrame).c_str(), line(f.fDoubled).c_str());
+        if (printed.insert(text).second) std::fputs(text, stdout);
+    }
+    std::map<std::string, const tools::LabelFigures*> worst;
+    const auto worse = [](const tools::LabelReading& a, const tools::LabelReading& b) {
+        return a.fShareReading != b.fShareReading ? a.fShareReading < b.fShareReading
+                                                  : a.fMedianContrast < b.fMedianContrast;
+    };
+    for (const tools::LabelFigures& f : labels) {
+        const tools::LabelFigures*& w = worst[name(f)];
+        if (!w || worse(f.fFrame, w->fFrame) || worse(f.fDoubled, w->fDoubled)) w = &f;
+    }
+    std::printf("the worst name of each screen:\n");
+    for (const auto& [state, f] : worst)
+        std::printf("  %-20s %-24s 640x480 %s; 1280x960 %s\n", state.c_str(), ("\"" + f->fText + "\"").c_str(),
+                    line(f->fFrame).c_str(), line(f->fDoubled).c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1093,7 +1164,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] "
-                             "[--frames DIR]\n");
+                             "[--frames DIR] [--label-figures] [--difficulty N] [--historical-names]\n");
         return 2;
     }
     if (!os::DirectoryExists(options.fGameDir)) {
@@ -1109,11 +1180,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screen-audit: %s\n", error.c_str());
         return 2;
     }
-    if (!RunAudit(options, frames, findings, error)) {
+    std::vector<tools::LabelFigures> labels;
+    if (!RunAudit(options, frames, findings, labels, error)) {
         std::fprintf(stderr, "screen-audit: %s\n", error.c_str());
         return 2;
     }
     for (const tools::AuditFinding& finding : findings) std::printf("%s\n", tools::FormatFinding(finding).c_str());
+    if (options.fLabelFigures) PrintLabelFigures(labels);
     std::fprintf(stderr, "screen-audit: %zu findings\n", findings.size());
     if (frames.Wanted()) std::fprintf(stderr, "screen-audit: %d frames in %s\n", frames.Kept(), frames.Folder().c_str());
     if (!frames.Failure().empty()) {

@@ -220,7 +220,7 @@ const GameTotals& THeadlessGame::Totals() const
 }
 
 bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std::string* error,
-                            int personPower)
+                            int personPower, bool historicalNames)
 {
     FreeRunningGame();
     fTotals = {};
@@ -233,6 +233,7 @@ bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std
     TSimMgr& sim = *gSimMgr;
     sim.ResetGameFields();
     sim.SetDifficulty(difficulty);
+    sim.fHistoricalNames = historicalNames ? 1 : 0;
     gSkipOpeningMovie = 1;
     // Phase 1 shows the start menu; the set-up screens then make the world and post.
     sPending = 0;

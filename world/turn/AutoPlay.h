@@ -158,12 +158,12 @@ public:
     THeadlessGame(const THeadlessGame&) = delete;
     THeadlessGame& operator=(const THeadlessGame&) = delete;
 
-    // Makes the game state, the managers, the world of the seed text and the seven great powers, all
-    // played by the computer unless `personPower` names one a person plays (the driver then ends that
-    // person's turns at once), and runs the opening phases until the first turn starts. False when the
-    // world was not made.
+    // Makes the game state, the managers, the world of the seed text (its places named from the historical
+    // lists when asked, as the set-up's "historical names" does) and the seven great powers, all played by
+    // the computer unless `personPower` names one a person plays (the driver then ends that person's turns at
+    // once), and runs the opening phases until the first turn starts. False when the world was not made.
     bool NewGame(const std::string& seedText, int16_t difficulty, std::string* error = nullptr,
-                 int personPower = -1);
+                 int personPower = -1, bool historicalNames = false);
     // A new game of scenario n (from 0) of the game folder, every power played by the computer (or
     // personPower by a person), run to the start of its first turn: its world from the scenario's map
     // and its start-state script played. False, with the reason, when the map or the script is refused.

@@ -128,7 +128,7 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
     } kPinned[] = {
         {0, {182, 47, 198, 63}, {}},
         {1, {182, 57, 198, 73}, {117, 45, 133, 61}},
-        {6, {146, 91, 162, 107}, {119, 129, 135, 145}},
+        {6, {146, 91, 162, 107}, {118, 129, 134, 145}},
         {22, {146, 322, 162, 338}, {117, 243, 133, 259}},
     };
     for (const auto& pin : kPinned) {
@@ -310,82 +310,91 @@ TEST(ClampRectIntoTest, ASpotNearTheEdgeMovesInsideKeepingItsSize)
     }
 }
 
-// The names drawn into the map's world, as (text, palette index) in the order drawn: each name's shadow, then
-// its face.
-std::vector<std::pair<std::string, uint8_t>> sDrawnNames;
+// The names drawn into the map's world, in the order drawn: text, palette index and box.
+struct DrawnName {
+    std::string fText;
+    uint8_t fValue;
+    os::IntRect fBox;
+};
+std::vector<DrawnName> sDrawnNames;
 void NoteName(const os::TextDrawn& text)
 {
-    sDrawnNames.emplace_back(std::string(text.fText), text.fValue);
+    sDrawnNames.push_back(DrawnName{std::string(text.fText), text.fValue, text.fBox});
 }
 
-double Luminance(const os::PaletteEntry& c)
-{
-    const auto channel = [](uint8_t v) {
-        const double x = v / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.fRed) + 0.7152 * channel(c.fGreen) + 0.0722 * channel(c.fBlue);
-}
-
-// Each name is drawn in colours whose face reads on the map under it at 3:1 or better, its shadow in the other:
-// on a dark ground the rule's white over navy for a great power, on a light one navy over white (the rule's
-// white would read only through its shadow); a nation's navy over white on a light ground, the other way round
-// on a dark one; and on the ground between, where white and navy read alike, the rule's own.
-TEST_F(DiplomacyMapViewTest, EachNameIsDrawnInColoursThatReadOnTheMapUnderIt)
+// Each name stands on a plate of its second colour, which hides the map under its letters: on a dark, a light
+// and a middling ground alike a great power's name is white on navy and an independent nation's navy on white,
+// as the rule draws them; an empire's nation of great power 0, whose off-white face would not read on white,
+// stands on navy. Every pixel of a name's box is its face or its plate.
+TEST_F(DiplomacyMapViewTest, EachNameStandsOnAPlateOfItsSecondColourWhateverTheMapUnderIt)
 {
     os::Image* world = fMap->SharedWorld() ? fMap->SharedWorld()->fImage.get() : nullptr;
     ASSERT_TRUE(world && !world->IsEmpty());
-    const uint8_t white = uint8_t(os::ColorToIndex(ColorIdToColorRef(11112), world->fPalette));
-    const uint8_t navy = uint8_t(os::ColorToIndex(ColorIdToColorRef(11115), world->fPalette));
-    // The game's white and navy (the fixture's palette is its own).
+    const auto index = [&](int32_t id) { return uint8_t(os::ColorToIndex(ColorIdToColorRef(id), world->fPalette)); };
+    const uint8_t white = index(11112), navy = index(11115), offWhite = index(11118);
+    // The game's white, navy and off-white (the fixture's palette is its own).
     world->fPalette.fEntries[white] = os::PaletteEntry{255, 255, 255, 0};
     world->fPalette.fEntries[navy] = os::PaletteEntry{24, 40, 80, 0};
-    const auto lum = [&](uint8_t index) { return Luminance(world->fPalette.fEntries[index]); };
-    const auto contrast = [&](uint8_t a, uint8_t b) {
-        return (std::max(lum(a), lum(b)) + 0.05) / (std::min(lum(a), lum(b)) + 0.05);
-    };
-    // The palette's lightest and darkest entries, and the one nearest the luminance white and navy read alike on.
+    world->fPalette.fEntries[offWhite] = os::PaletteEntry{236, 230, 214, 0};
+    const auto lum = [&](uint8_t i) { return os::RelativeLuminance(world->fPalette.fEntries[i]); };
+    const auto contrast = [&](uint8_t a, uint8_t b) { return os::LuminanceContrast(lum(a), lum(b)); };
     uint8_t lightest = 0, darkest = 0, between = 0;
     const double even = std::sqrt((lum(white) + 0.05) * (lum(navy) + 0.05)) - 0.05;
     for (int32_t i = 0; i < 256; ++i) {
-        const auto index = uint8_t(i);
-        if (lum(index) > lum(lightest)) lightest = index;
-        if (lum(index) < lum(darkest)) darkest = index;
-        if (std::abs(lum(index) - even) < std::abs(lum(between) - even)) between = index;
+        const auto at = uint8_t(i);
+        if (lum(at) > lum(lightest)) lightest = at;
+        if (lum(at) < lum(darkest)) darkest = at;
+        if (std::abs(lum(at) - even) < std::abs(lum(between) - even)) between = at;
     }
-    const struct {
-        const char* fName;
-        uint8_t fGround;
-        uint8_t fPowerFace, fNationFace; // the faces of great power 0's name and of nation 7's
-    } kCases[] = {
-        {"dark", darkest, white, white},
-        {"light", lightest, navy, navy},
-        {"between", between, white, navy},
-    };
-    std::string powerName, nationName;
+    gCountries[8]->fStatus = int16_t(kStatusEmpireBase + 0);
+    std::string powerName, nationName, empireName;
     TCountry::GetDisplayName(gCountries[0], powerName);
     TCountry::GetDisplayName(gCountries[7], nationName);
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.fName);
-        world->Fill(c.fGround);
+    TCountry::GetDisplayName(gCountries[8], empireName);
+    const struct {
+        const std::string& fName;
+        uint8_t fFace, fPlate;
+    } kExpected[] = {{powerName, white, navy}, {nationName, navy, white}, {empireName, offWhite, navy}};
+    for (const uint8_t ground : {darkest, lightest, between}) {
+        SCOPED_TRACE(int(ground));
+        world->Fill(ground);
         sDrawnNames.clear();
         const os::TextDrawObserver before = os::SetTextDrawObserver(&NoteName);
         SetGWorld(fMap->SharedWorld(), nullptr); // as the colourings draw the names, into the map's world
         fMap->DrawCountryLabels();
         SetGWorld(&gScreenPort, nullptr);
         os::SetTextDrawObserver(before);
-        ASSERT_EQ(sDrawnNames.size() % 2, 0u);
         ASSERT_GE(sDrawnNames.size(), 16u);
-        for (size_t i = 0; i < sDrawnNames.size(); i += 2) {
-            const auto& [name, shadow] = sDrawnNames[i];
-            const uint8_t face = sDrawnNames[i + 1].second;
-            EXPECT_EQ(sDrawnNames[i + 1].first, name);
-            EXPECT_GE(contrast(face, c.fGround), 3.0) << name;
-            if (name == powerName) {
-                EXPECT_EQ(face, c.fPowerFace) << name;
-                EXPECT_EQ(shadow, c.fPowerFace == white ? navy : white) << name;
-            }
-            if (name == nationName) EXPECT_EQ(face, c.fNationFace) << name;
+        for (size_t n = 0; n < sDrawnNames.size(); ++n) {
+            const DrawnName& name = sDrawnNames[n];
+            // The plate: the name's box a pixel wider (its first letter may start left of the pen), in the
+            // colour of the box's pixels that are not the face. A later name's plate, a few pixels round its
+            // box, may stand over it.
+            const os::IntRect box = os::Intersect(
+                os::IntRect{name.fBox.left - 1, name.fBox.top, name.fBox.right + 1, name.fBox.bottom}, world->Bounds());
+            const bool overlapped = std::any_of(
+                sDrawnNames.begin() + std::ptrdiff_t(n) + 1, sDrawnNames.end(), [&](const DrawnName& later) {
+                    const os::IntRect plate{later.fBox.left - 3, later.fBox.top - 4, later.fBox.right + 3,
+                                            later.fBox.bottom + 4};
+                    return !os::Intersect(box, plate).IsEmpty();
+                });
+            if (overlapped) continue;
+            int32_t plate = -1, stray = 0;
+            for (int32_t y = box.top; y < box.bottom; ++y)
+                for (int32_t x = box.left; x < box.right; ++x) {
+                    const uint8_t p = world->GetPixel(x, y);
+                    if (p == name.fValue) continue;
+                    if (plate < 0) plate = p;
+                    if (p != plate) ++stray;
+                }
+            ASSERT_GE(plate, 0) << name.fText;
+            EXPECT_EQ(stray, 0) << name.fText << ": the map shows through its plate";
+            EXPECT_GE(contrast(name.fValue, uint8_t(plate)), 3.0) << name.fText;
+            for (const auto& e : kExpected)
+                if (name.fText == e.fName) {
+                    EXPECT_EQ(name.fValue, e.fFace) << name.fText;
+                    EXPECT_EQ(plate, e.fPlate) << name.fText;
+                }
         }
     }
 }
