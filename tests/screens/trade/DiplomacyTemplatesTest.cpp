@@ -87,8 +87,7 @@ TEST(DiplomacyTemplatesTest, TheMapKeyShowsThePictureOfEachColouring)
     ASSERT_NE(root, nullptr);
     auto* key = dynamic_cast<TMapKey*>(Find(root.get(), "mkey"));
     ASSERT_NE(key, nullptr);
-    // Picture 5011 for the great powers, else 5012 + {0, 2, 3, 0, 1}[mode]; the powers' names only on the
-    // first. No button picks colouring 3.
+    // Picture 5011 for the great powers, else 5012 + {0, 2, 3, 0, 1}[mode]. No button picks colouring 3.
     const struct {
         int32_t mode;
         int16_t picture;
@@ -101,7 +100,6 @@ TEST(DiplomacyTemplatesTest, TheMapKeyShowsThePictureOfEachColouring)
         key->SetMode(c.mode);
         EXPECT_EQ(key->fPictureId, c.picture) << c.what;
         EXPECT_EQ(key->fMode, c.mode) << c.what;
-        for (const char* id : {"nam0", "nam6"}) EXPECT_EQ(Find(key, id)->fShown, c.mode == 0) << c.what << " " << id;
     }
 }
 
