@@ -335,7 +335,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0x79fcbdd4e1638076ull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0x6159362f3483eb64ull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 
