@@ -447,7 +447,7 @@ def called_names(source_root):
                         if not definition or not ahead:
                             names.add(m.group(2))
                         continue
-                    if not before or before.endswith(('.', '->', '&&', '||')) or before[-1] in '(,=!{};?:+-/%<|^[':
+                    if not before or before.endswith(('.', '->', '&&', '||')) or before[-1] in '(),=!{};?:+-/%<|^[':
                         names.add(m.group(2))
                         continue
                     word = re.search(r'(\w+)$', before)

@@ -263,6 +263,7 @@ void Use(TList& list, TList* other)
     list.Prepend(nullptr);
     other->Append(nullptr);
     if (Ready() && Count(list)) return Shown(list);
+    if (list.Empty()) Reset(list);
     TSortedList::Sort(list);
     const char* text = "Quoted(1)";
 }
@@ -276,7 +277,7 @@ class CalledNames(unittest.TestCase):
         os.makedirs(os.path.join(temporary.name, 'framework'))
         pathlib.Path(temporary.name, 'framework', 'TList.cpp').write_text(CALLING_SOURCE, encoding='utf-8')
         names = report.called_names(temporary.name)
-        for called in ('AddTail', 'Prepend', 'Append', 'Ready', 'Count', 'Shown', 'Sort'):
+        for called in ('AddTail', 'Prepend', 'Append', 'Ready', 'Count', 'Shown', 'Sort', 'Reset'):
             self.assertIn(called, names)
         for not_called in ('Push', 'InsertLast', 'Use', 'Quoted'):
             self.assertNotIn(not_called, names)
