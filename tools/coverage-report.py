@@ -381,8 +381,10 @@ def read_references(path):
 
 def reached_only_by_tests(functions, references):
     """The functions that ran though nothing of the product refers to them: only a test called them. A
-    function of one source file alone is the product's own (no test can name it)."""
-    return [r for r in functions if r[3] > 0 and not r[6] and not any(p in references for p in r[5])]
+    function of one source file alone is the product's own (no test can name it), and a program's `main` is
+    where it starts."""
+    return [r for r in functions
+            if r[3] > 0 and not r[6] and r[2] != 'main' and not any(p in references for p in r[5])]
 
 
 def folder_of(rel):
