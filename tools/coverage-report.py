@@ -425,7 +425,8 @@ def relocations(objects):
 def called_names(source_root):
     """The names the product's sources call: a name followed by its arguments, after a member access, a
     qualified name that is no definition, or anything that is no type (a declaration's name follows its
-    type)."""
+    type); and a member function whose address is taken (`&TViewMgr::SetupCityScreen`), which is called
+    through it (of a virtual function the object code holds only its place in the virtual table)."""
     names = set()
     for folder in ('app', 'ai', 'framework', 'military', 'net', 'oslayer', 'platform', 'screens', 'tools',
                    'world', 'worldgen'):
@@ -435,6 +436,7 @@ def called_names(source_root):
                     continue
                 with open(os.path.join(root, file), encoding='utf-8', errors='replace') as f:
                     text = re.sub(r'//[^\n]*|"(?:\\.|[^"\\\n])*"', '', f.read())
+                names.update(re.findall(r'&\s*(?:[A-Za-z_]\w*\s*::\s*)+([A-Za-z_]\w*)', text))
                 for m in re.finditer(r'(~?)\b([A-Za-z_]\w*)\s*\(', text):
                     if m.group(1):
                         continue

@@ -266,18 +266,23 @@ void Use(TList& list, TList* other)
     if (list.Empty()) Reset(list);
     TSortedList::Sort(list);
     const char* text = "Quoted(1)";
+    // A virtual function taken by its address is called through it; the object code holds only its place
+    // in the virtual table.
+    SetScreenSetup(kScreenCity, with(&TViewMgr::SetupCityScreen));
+    kCopies = {&TMapDialog::CopyEastEdge, &TMapDialog::CopyWestEdge};
 }
 """
 
 
 class CalledNames(unittest.TestCase):
-    def test_calls_not_declarations_definitions_comments_or_texts(self):
+    def test_calls_and_addresses_not_declarations_definitions_comments_or_texts(self):
         temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_calls_')
         self.addCleanup(temporary.cleanup)
         os.makedirs(os.path.join(temporary.name, 'framework'))
         pathlib.Path(temporary.name, 'framework', 'TList.cpp').write_text(CALLING_SOURCE, encoding='utf-8')
         names = report.called_names(temporary.name)
-        for called in ('AddTail', 'Prepend', 'Append', 'Ready', 'Count', 'Shown', 'Sort', 'Reset'):
+        for called in ('AddTail', 'Prepend', 'Append', 'Ready', 'Count', 'Shown', 'Sort', 'Reset', 'SetupCityScreen',
+                       'CopyEastEdge', 'CopyWestEdge'):
             self.assertIn(called, names)
         for not_called in ('Push', 'InsertLast', 'Use', 'Quoted'):
             self.assertNotIn(not_called, names)
