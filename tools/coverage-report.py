@@ -314,16 +314,17 @@ def read_no_caller(path):
     return [name for name, _ in read_list(path)]
 
 
-def named_by(name, entries):
+def named_by(name, entries, names=()):
     """True when an entry names this function, the class it belongs to or the function a lambda is in:
     the demangled name starts with the entry, followed by its parameters, a member, template arguments or
     an ABI tag ("GetTitle[abi:cxx11]()"). An entry with its parameters names that overload alone (followed
-    by nothing, a qualifier or a member)."""
+    by nothing, a qualifier or a member); when `names`, the names of every function, hold one written as the
+    entry, the entry names that one and not its qualified sibling ("Table()" is not "Table() const")."""
     for e in entries:
         follows = name[len(e):len(e) + 1] if name.startswith(e) else None
         if follows is None:
             continue
-        if e.endswith(')') and follows in ('', ' ', ':'):
+        if e.endswith(')') and (follows in ('', ':') or (follows == ' ' and e not in names)):
             return True
         if follows in ('(', ':', '<', '['):
             return True
@@ -331,9 +332,9 @@ def named_by(name, entries):
 
 
 def overload_of(name, entry):
-    """The parameter list of the function that an entry without parameters names by its own name (not as
-    a class or a lambda's holder): "(int, int)" for "TBlit::Draw(int, int) const" and the entry
-    "TBlit::Draw"; None when the entry names the function's class, or does not name it."""
+    """The parameter list and qualifiers of the function that an entry without parameters names by its own
+    name (not as a class or a lambda's holder): "(int, int) const" for "TBlit::Draw(int, int) const" and the
+    entry "TBlit::Draw"; None when the entry names the function's class, or does not name it."""
     if entry.endswith(')') or not name.startswith(entry):
         return None
     i = len(entry)
@@ -354,7 +355,8 @@ def overload_of(name, entry):
         i += 1
         if depth == 0:
             break
-    return name[start:i]
+    # With its qualifiers: "() const" and "()" are two overloads. A lambda's holder ends before "::".
+    return name[start:i] + name[i:].split('::', 1)[0]
 
 
 def overloaded_entries(entries, functions):
@@ -383,8 +385,13 @@ def reached_only_by_tests(functions, references):
     """The functions that ran though nothing of the product refers to them: only a test called them. A
     function of one source file alone is the product's own (no test can name it), and a program's `main` is
     where it starts."""
-    return [r for r in functions
-            if r[3] > 0 and not r[6] and r[2] != 'main' and not any(p in references for p in r[5])]
+    found = {id(r) for r in functions
+             if r[3] > 0 and not r[6] and r[2] != 'main' and not any(p in references for p in r[5])}
+    # A lambda is referred to by the function that holds it alone: when a test alone reaches the holder,
+    # the lambda too is reached only by tests.
+    holders = {r[2] for r in functions if id(r) in found}
+    found |= {id(r) for r in functions if r[3] > 0 and '::[' in r[2] and r[2].split('::[', 1)[0] in holders}
+    return [r for r in functions if id(r) in found]
 
 
 def folder_of(rel):
@@ -576,8 +583,10 @@ def main():
         entries = [e for e, p in listed_entries if not p]
         part = [e for e, p in listed_entries if p and tests_only is not None]
         listed = os.path.basename(args.no_caller)
-        remaining = [r for r in never if not named_by(r[2], entries)]
-        unlisted = [r for r in tests_only if not named_by(r[2], part)] if tests_only is not None else []
+        all_names = {r[2] for r in functions}
+        remaining = [r for r in never if not named_by(r[2], entries, all_names)]
+        unlisted = ([r for r in tests_only if not named_by(r[2], part, all_names)] if tests_only is not None
+                    else [])
         with open(os.path.join(args.out, 'remaining.txt'), 'w', encoding='utf-8') as f:
             for rel, line, name, *_ in remaining + unlisted:
                 f.write(f'{rel}:{line}\t{name}\n')
@@ -587,7 +596,7 @@ def main():
         for e in entries + part:
             if e in numbered:
                 continue
-            named = [r for r in functions if named_by(r[2], [e])]
+            named = [r for r in functions if named_by(r[2], [e], all_names)]
             if not named:
                 gone.append(e)
             elif e in part:

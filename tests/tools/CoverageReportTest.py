@@ -65,6 +65,17 @@ class NamedBy(unittest.TestCase):
             with self.subTest(name=name, entry=entry):
                 self.assertEqual(report.named_by(name, [entry]), named)
 
+    def test_an_entry_written_as_one_function_leaves_its_qualified_sibling(self):
+        names = {'CDib::ColorTable()', 'CDib::ColorTable() const'}
+        cases = [  # demangled name, list entry, named
+            ('CDib::ColorTable()', 'CDib::ColorTable()', True),
+            ('CDib::ColorTable() const', 'CDib::ColorTable()', False),
+            ('CDib::ColorTable()::[get]::operator()() const', 'CDib::ColorTable()', True),
+        ]
+        for name, entry, named in cases:
+            with self.subTest(name=name, entry=entry):
+                self.assertEqual(report.named_by(name, [entry], names), named)
+
 
 class Report(unittest.TestCase):
     def run_report(self, no_caller=None, list_name='no-caller.txt', exit_code=0, export=EXPORT, source=SOURCE,
@@ -161,10 +172,15 @@ OTHER_EXPORT = {'data': [{'functions': [
     function('_ZNK14TBullyMinister15GetRuntimeClassEv', 4, SOURCE + '/ai/DefenseMinister.h', 22, 22),
     function('_ZN7TStream9ReadRect2Ev', 3, SOURCE + '/platform/TStream.cpp', 10, 14),
     function('UWorldView.cpp:_ZL9EdgeTicksv', 2, SOURCE + '/screens/map/UWorldView.cpp', 20, 30),
+    # A table read and written (a test alone writes), and the counter the drawing's lambda bumps.
+    function('_ZN4CDib10ColorTableEv', 1, SOURCE + '/platform/CDib.h', 109, 109),
+    function('_ZNK4CDib10ColorTableEv', 6, SOURCE + '/platform/CDib.h', 110, 110),
+    function('_ZZN7TStream9ReadRect2EvENKUlvE_clEv', 3, SOURCE + '/platform/TStream.cpp', 12, 12),
 ], 'totals': {'lines': {'count': 100, 'covered': 50, 'percent': 50.0}}}]}
 # What the product refers to: the drawing and the minister's class (a test alone reads a rectangle).
 PRODUCT_REFERS_TO = ['_ZN10TWorldView4DrawEv', '_ZNK14TBullyMinister15GetRuntimeClassEv', '_ZN10TWorldView6ScrollEi',
-                     '_ZN10TWorldView6ScrollEii', '_ZNK15TDravekMinister15GetRuntimeClassEv']
+                     '_ZN10TWorldView6ScrollEii', '_ZNK15TDravekMinister15GetRuntimeClassEv',
+                     '_ZNK4CDib10ColorTableEv', '_ZZN7TStream9ReadRect2EvENKUlvE_clEv']
 
 
 class OverloadsMacrosAndTests(unittest.TestCase):
@@ -174,10 +190,10 @@ class OverloadsMacrosAndTests(unittest.TestCase):
         _, read = self.run_report(export=OTHER_EXPORT)
         self.assertIn('ai/DefenseMinister.h:22\tTDravekMinister::GetRuntimeClass() const', read('never-run.txt'))
         self.assertIn('4\t1\tai/DefenseMinister.h:22\tTBullyMinister::GetRuntimeClass() const', read('functions.tsv'))
-        self.assertEqual(read('totals.txt')[0], 'functions: 4 of 7 ran (57.1%)')
+        self.assertEqual(read('totals.txt')[0], 'functions: 7 of 10 ran (70.0%)')
 
     def test_an_entry_without_parameters_that_names_several_overloads_disagrees(self):
-        plain = '[reached only by tests]\nTStream::ReadRect2\n'
+        plain = '[reached only by tests]\nTStream::ReadRect2\nCDib::ColorTable()\n'
         cases = [  # what, the list's entries, exit status, a line the report prints
             ('each overload by its parameters',
              'TWorldView::Scroll(int)\nTWorldView::Scroll(int, int)\nTDravekMinister\n', 0, None),
@@ -186,6 +202,11 @@ class OverloadsMacrosAndTests(unittest.TestCase):
              'TWorldView::Scroll (int) (int, int)'),
             ('a new overload off the list', 'TWorldView::Scroll(int)\nTDravekMinister\n', 4,
              'never run and not in no-caller.txt: 1 functions'),
+            ('a const overload beside a plain one',
+             'TWorldView::Scroll(int)\nTWorldView::Scroll(int, int)\nTDravekMinister\n'
+             '[reached only by tests]\nTStream::ReadRect2\nCDib::ColorTable\n', 4,
+             'named in no-caller.txt without parameters but overloaded (give each overload its parameters): '
+             'CDib::ColorTable () () const'),
         ]
         for what, listed, code, line in cases:
             with self.subTest(what=what):
@@ -197,15 +218,20 @@ class OverloadsMacrosAndTests(unittest.TestCase):
     def test_a_function_only_tests_reach_is_listed_apart(self):
         never = 'TWorldView::Scroll(int)\nTWorldView::Scroll(int, int)\nTDravekMinister\n'
         printed, read = self.run_report(export=OTHER_EXPORT, references=PRODUCT_REFERS_TO)
-        self.assertEqual(read('tests-only.txt'), ['platform/TStream.cpp:10\tTStream::ReadRect2()'])
-        self.assertIn('reached only by tests: 1 functions (tests-only.txt)', printed)
+        # The lambda of a function only tests reach is reached through it alone; of the table's two forms the
+        # product reads one.
+        self.assertEqual(read('tests-only.txt'), ['platform/CDib.h:109\tCDib::ColorTable()',
+                                                  'platform/TStream.cpp:10\tTStream::ReadRect2()',
+                                                  'platform/TStream.cpp:12\tTStream::ReadRect2()::[lambda]'
+                                                  '::operator()() const'])
+        self.assertIn('reached only by tests: 3 functions (tests-only.txt)', printed)
         section = '## Functions no rule calls\n- `TWorldView::Scroll(int)`, `TWorldView::Scroll(int, int)`: why\n' \
                   '- `TDravekMinister`: why\n'
         cases = [  # what, the list, exit status, a line the report prints
-            ('listed in its part', section + '### Reached only by tests\n- `TStream::ReadRect2`: why\n', 0,
+            ('listed in its part', section + '### Reached only by tests\n- `TStream::ReadRect2`, `CDib::ColorTable()`: why\n', 0,
              'reached only by tests and not in decisions.md ("Reached only by tests"): 0 functions'),
             ('not listed', section, 4,
-             'reached only by tests and not in decisions.md ("Reached only by tests"): 1 functions'),
+             'reached only by tests and not in decisions.md ("Reached only by tests"): 3 functions'),
             ('listed with the functions that never run', section + '- `TStream::ReadRect2`: why\n', 4,
              'named in decisions.md but ran: TStream::ReadRect2'),
             ('a function the product calls listed in the part',
@@ -213,7 +239,8 @@ class OverloadsMacrosAndTests(unittest.TestCase):
              'named in decisions.md as reached only by tests but the product calls it: TWorldView::Draw'),
             ('a function that never ran listed in the part',
              '## Functions no rule calls\n- `TDravekMinister`: why\n### Reached only by tests\n'
-             '- `TStream::ReadRect2`, `TWorldView::Scroll(int)`: why\n- `TWorldView::Scroll(int, int)`: why\n', 4,
+             '- `TStream::ReadRect2`, `CDib::ColorTable()`, `TWorldView::Scroll(int)`: why\n'
+             '- `TWorldView::Scroll(int, int)`: why\n', 4,
              'named in decisions.md as reached only by tests but never run: TWorldView::Scroll(int)'),
         ]
         for what, listed, code, line in cases:
