@@ -163,7 +163,7 @@ class Report(unittest.TestCase):
 
 
 # Two overloads of one name, one macro's function for two classes (one of them run), a function only a test
-# calls, and a function of one source file alone that ran.
+# calls (with a lambda), a function of one source file alone that ran, and a const form beside a plain one.
 OTHER_EXPORT = {'data': [{'functions': [
     function('_ZN10TWorldView4DrawEv', 12, SOURCE + '/screens/map/UWorldView.cpp', 40, 52),
     function('_ZN10TWorldView6ScrollEi', 0, SOURCE + '/screens/map/UWorldView.cpp', 60, 62),
@@ -172,7 +172,7 @@ OTHER_EXPORT = {'data': [{'functions': [
     function('_ZNK14TBullyMinister15GetRuntimeClassEv', 4, SOURCE + '/ai/DefenseMinister.h', 22, 22),
     function('_ZN7TStream9ReadRect2Ev', 3, SOURCE + '/platform/TStream.cpp', 10, 14),
     function('UWorldView.cpp:_ZL9EdgeTicksv', 2, SOURCE + '/screens/map/UWorldView.cpp', 20, 30),
-    # A table read and written (a test alone writes), and the counter the drawing's lambda bumps.
+    # A table's plain form (a test alone writes it) and its const form, and a lambda of the rectangle's read.
     function('_ZN4CDib10ColorTableEv', 1, SOURCE + '/platform/CDib.h', 109, 109),
     function('_ZNK4CDib10ColorTableEv', 6, SOURCE + '/platform/CDib.h', 110, 110),
     function('_ZZN7TStream9ReadRect2EvENKUlvE_clEv', 3, SOURCE + '/platform/TStream.cpp', 12, 12),
@@ -228,7 +228,8 @@ class OverloadsMacrosAndTests(unittest.TestCase):
         section = '## Functions no rule calls\n- `TWorldView::Scroll(int)`, `TWorldView::Scroll(int, int)`: why\n' \
                   '- `TDravekMinister`: why\n'
         cases = [  # what, the list, exit status, a line the report prints
-            ('listed in its part', section + '### Reached only by tests\n- `TStream::ReadRect2`, `CDib::ColorTable()`: why\n', 0,
+            ('listed in its part',
+             section + '### Reached only by tests\n- `TStream::ReadRect2`, `CDib::ColorTable()`: why\n', 0,
              'reached only by tests and not in decisions.md ("Reached only by tests"): 0 functions'),
             ('not listed', section, 4,
              'reached only by tests and not in decisions.md ("Reached only by tests"): 3 functions'),
