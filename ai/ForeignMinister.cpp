@@ -405,8 +405,9 @@ void TPersonalityForeignMinister::CourtMinorNations()
 {
     TGreatPower& power = *Power();
     const ShortList<int, kNumCountries> minors = ByRelation(fPower, false);
+    // Finished goods on offer: clothing, furniture, hardware or arms bid for sale.
     bool goodsOnOffer = false;
-    for (int c : kFinishedGoods)
+    for (int c = kClothing; c <= kArms; ++c)
         if (power.GetTradeBid(c) > 0) goodsOnOffer = true;
     if (Turn() % 4 == 0 && goodsOnOffer)
         for (auto it = minors.rbegin(); it != minors.rend(); ++it) {
@@ -446,7 +447,7 @@ void TPersonalityForeignMinister::ProposeTreaties()
 {
     TGreatPower& power = *Power();
     for (int m = kFirstMinor; m < kNumCountries; ++m) {
-        if (!gCountries[m] || !IsIndependent(m) || EmbassyLevel(fPower, m) != 2) continue;
+        if (!gCountries[m] || EmbassyLevel(fPower, m) != 2) continue;
         const int relation = Relation(m, fPower);
         bool wouldJoin = relation >= kRelationToJoin;
         for (int p = 0; p < kNumGreatPowers && wouldJoin; ++p)

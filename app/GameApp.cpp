@@ -638,11 +638,6 @@ void CGameApp::SetSettingString(std::string_view name, std::string_view value)
     fSettings.SetString(name, value);
 }
 
-void CGameApp::PostCloseMainWindow()
-{
-    ::PostCloseMainWindow();
-}
-
 void CGameApp::RestoreWaitCursorIfBusy()
 {
     RestoreWaitCursorIfStepBusy();

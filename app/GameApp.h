@@ -92,7 +92,6 @@ public:
     static std::string GetDataFolder() { return "Data/"; }
     std::string FindDiscDrive();
     CIncludeView* GetGameView() const { return fView.get(); }
-    static void PostCloseMainWindow();
     void RestoreWaitCursorIfBusy();
 
     // Opens a saved game into the running program (the command line's document); false, with a message

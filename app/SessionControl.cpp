@@ -18,6 +18,7 @@
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
+#include "screens/map/UMacViewMgr.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoungeViews.h"
 #include "screens/shell/MapPreview.h"
@@ -162,6 +163,9 @@ void InstallLoungeHooks()
     mgr->fSaveClientCopy = [](uint32_t gameId) { return SaveGameToSlot(int32_t(gameId), kClientCopyPrefix); };
     mgr->fLoadClientCopy = [](uint32_t gameId) { return LoadGameFromSlot(int32_t(gameId), kClientCopyPrefix); };
     mgr->fShowLater = [](const std::string& text) { PostModalMessage(text, 0); };
+    mgr->fRebuildRegions = [] {
+        if (gMacViewMgr) gMacViewMgr->ReceiveGameControl(kRegionsControl);
+    };
 
     LoungeHooks& hooks = GetLoungeHooks();
     auto slotOk = [](int slot) { return gMultiplayerMgr && slot >= 0 && slot < kNumSlots; };

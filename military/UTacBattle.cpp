@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "framework/TList.h"
 #include "military/UTacPlayer.h"
 #include "platform/RunTimeRandom.h"
 #include "world/units/TMilitaryUnit.h"
@@ -499,9 +500,16 @@ void TTacticalBattle::BeginFighting()
 {
     for (TTacticalPlayer* side : fSides)
         if (side) side->PrepareForBattle();
-    std::stable_sort(fUnits.begin(), fUnits.end(), [](const TTacticalUnit* a, const TTacticalUnit* b) {
-        return CompareTacticalUnits(a, b) < 0;
-    });
+    // The turn order is sorted by the framework's list sort, whose pivots are drawn from the run-time
+    // generator: units that tie in allowance, experience and initiative come in the order the draws give.
+    TList order;
+    for (TTacticalUnit* unit : fUnits) order.AddTail(unit);
+    order.Sort(
+        [](TObject* a, TObject* b, void*) {
+            return CompareTacticalUnits(static_cast<TTacticalUnit*>(a), static_cast<TTacticalUnit*>(b));
+        },
+        nullptr);
+    for (size_t i = 0; i < fUnits.size(); ++i) fUnits[i] = static_cast<TTacticalUnit*>(order.At(int32_t(i + 1)));
     fFighting = 1;
     if (fView) {
         fView->SetToolbarMode(true);

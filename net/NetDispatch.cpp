@@ -548,6 +548,8 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
             else
                 AnnouncePowerLost(value);
         }
+    } else if (kind == MakeFourCC("rege")) {
+        if (!host && fRebuildRegions) fRebuildRegions();
     } else if (kind == MakeFourCC("sums")) {
         if (!host) fHostSums = uint32_t(value);
     } else if (kind == MakeFourCC("turn")) {

@@ -172,6 +172,8 @@ public:
     std::function<bool(uint32_t gameId)> fSaveClientCopy;
     std::function<bool(uint32_t gameId)> fLoadClientCopy;
     std::function<void(const std::string& text)> fShowLater;
+    // The host's 'rege' (it rebuilt the map's regions): a client's screens rebuild their own from the world.
+    std::function<void()> fRebuildRegions;
     // The name a player id made itself with in the session (the transport's, unless a test gives its own).
     std::function<std::string(uint32_t playerId)> fPlayerNameOf;
 

@@ -4,7 +4,9 @@
 //     diptabs left|right CHOSEN [phase]   the tabs left of the panel (CHOSEN info, council or none) or
 //                                         right of it (treaties, grants, trade, offers or none); in the
 //                                         diplomacy phase the grants and trade tabs are out of use
-//     mapkey N                            0 the great powers, 1 relations, 2 treaties, 3 trade, 4 plain
+//     mapkey N                            the key picture 5011 + N of the map's colouring: 0 the great
+//                                         powers, 1 plain (no button picks its colouring), 2 treaties,
+//                                         3 relations, 4 trade
 //     grantsplate                         the grants panel's legend of the map's grant signs
 #include <algorithm>
 #include <array>
@@ -189,12 +191,6 @@ RgbaImage ArtBook::MapKey(int key, int32_t width, int32_t height)
         FrameRectangle(img, 130, 96, 150, 110, kGilt);
         break;
     }
-    case 1:
-        // Nine relation bands under "Hostile" (38, 68) to "Friendly" (173, 68); the grant sign by "Grants".
-        for (int32_t band = 0; band < 9; ++band) swatch(38 + 20 * band, 38, 20, 14, code(200 + band));
-        for (int32_t band = 1; band < 9; ++band) FillRectangle(img, 38 + 20 * band, 38, 39 + 20 * band, 52, kInk);
-        icon(208, 18, 89);
-        break;
     case 2: {
         // The captions' baselines: Peace, War, Consulate at x 36; Pact, Alliance, Empire, Embassy at x 160.
         struct Entry {
@@ -214,6 +210,12 @@ RgbaImage ArtBook::MapKey(int key, int32_t width, int32_t height)
         break;
     }
     case 3:
+        // Nine relation bands under "Hostile" (38, 68) to "Friendly" (173, 68); the grant sign by "Grants".
+        for (int32_t band = 0; band < 9; ++band) swatch(38 + 20 * band, 38, 20, 14, code(200 + band));
+        for (int32_t band = 1; band < 9; ++band) FillRectangle(img, 38 + 20 * band, 38, 39 + 20 * band, 52, kInk);
+        icon(208, 18, 89);
+        break;
+    case 4:
         // The nation's goods are drawn at (111 + 32 k, 36); the signs by Subsidy, Embargo and Empire embargo
         // (the right column's captions start at x 166).
         ScreenElement(img, "well 111 36 128 24");

@@ -318,10 +318,10 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
     const bool offMap = IsOffMapTile(tile);
 
     if (!offMap) {
-        // Rivers.
+        // Rivers; they and the rails are compiled pictures drawn into the tile strip's world.
         if (!sea && t.fPiece != 0 && art) {
             int32_t p = t.fPiece > 26 ? t.fPiece - 16 : t.fPiece;
-            if (p >= 11 && p < 11 + kSpriteDrawerCount) art->fSpriteDrawers[size_t(p - 11)].Draw(strip, x, 0);
+            if (p >= 11 && p < 11 + kSpriteDrawerCount) art->fSpriteDrawers[size_t(p - 11)].Draw(fTileStrip, x, 0);
         }
         // Country and province borders.
         if (t.fCountryEdges != 0) {
@@ -339,9 +339,9 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
         if (art && (t.fRails | t.fRailsBuilding) != 0)
             for (int32_t d = 0; d < kNumDirections; ++d) {
                 if (t.fRails & DirectionBit(d))
-                    art->fRailDrawers[size_t(d)].Draw(strip, x, 0);
+                    art->fRailDrawers[size_t(d)].Draw(fTileStrip, x, 0);
                 else if (t.fRailsBuilding & DirectionBit(d))
-                    art->fRailWorkDrawers[size_t(d)].Draw(strip, x, 0);
+                    art->fRailWorkDrawers[size_t(d)].Draw(fTileStrip, x, 0);
             }
         const bool capital = IsCapitalTile(t);
         if (art && capital && !startSite) {

@@ -85,18 +85,15 @@ void TDealTabControl::TrackMouse(int32_t phase, TMouseTracker& tracker, Point pr
                                  bool moved)
 {
     (void)tracker, (void)previous, (void)moved;
-    const Point local = current; // the tracker hands the control's own coordinates
+    // The tracker hands the control's own coordinates.
     const bool inside = ContainsPoint(current);
-    int16_t tab = -1;
-    if (inside) {
-        tab = fTabHeight > 0 ? int16_t((local.v - fInset.top) / fTabHeight) : int16_t(-1);
-        // A place below the last tab keeps the selection.
-        if (tab >= 0 && tab < fTabCount) fSelectedTab = tab;
-    }
+    const int16_t tab = inside ? TabAt(current) : int16_t(-1);
+    // A place below the last tab keeps the selection.
+    if (tab >= 0) fSelectedTab = tab;
     switch (phase) {
     case 0:
     case 1:
-        if (inside && tab >= 0) ForceRedraw();
+        if (tab >= 0) ForceRedraw();
         break;
     case 2:
         if (inside) {

@@ -615,7 +615,9 @@ void TMapKey::PostCreate(int32_t context)
 
 void TMapKey::SetMode(int32_t mode)
 {
-    static constexpr std::array<int16_t, 5> kPictures = {0, 0, 2, 3, 1};
+    // By colouring: relations 5014, trade 5015, treaties 5013; 5012 is the key of colouring 3, which no
+    // button picks.
+    static constexpr std::array<int16_t, 5> kPictures = {0, 2, 3, 0, 1};
     fMode = int16_t(mode);
     SetPicture(int16_t(mode == 0 ? 5011 : 5012 + kPictures[size_t(std::clamp(mode, 0, 4))]), true);
     for (int32_t i = 0; i < 7; ++i) {

@@ -183,6 +183,63 @@ TEST_F(ForeignMinisterTest, DiplomaticOffersAreAnsweredByTheirCode)
     fMinister->AnswerProposal(7);
 }
 
+TEST_F(ForeignMinisterTest, OnceAYearAFinishedGoodOnOfferCourtsTheBestRelatedNation)
+{
+    // Clothing, furniture, hardware or arms bid for sale (13-16) move the minister to better its trade
+    // policy toward the best-related nation that favours another power; steel does not.
+    struct Case {
+        int commodity;
+        int16_t policy; // toward nation 9 afterwards
+    };
+    const Case cases[] = {{kClothing, 95}, {kFurniture, 95}, {kHardware, 95}, {kArms, 95}, {kSteel, 100}};
+    gSimMgr->fTurn = 4; // the first season of the year
+    gDiplomacyMgr->SetRelation(kId, 9, 200);
+    fPower->fFreeMerchantCapacity = 0;
+    for (const Case& c : cases) {
+        fPower->fTradeBid.fill(0);
+        fPower->fTradeBid[size_t(c.commodity)] = 5;
+        fPower->fTradePolicy.fill(100);
+        fMinister->CourtMinorNations();
+        EXPECT_EQ(fPower->fTradePolicy[9], c.policy) << "commodity " << c.commodity;
+        for (int m = kFirstMinor; m < kNumCountries; ++m)
+            if (m != 9) EXPECT_EQ(fPower->fTradePolicy[size_t(m)], 100) << "commodity " << c.commodity << " nation " << m;
+    }
+}
+
+TEST_F(ForeignMinisterTest, EveryPresentNationWithAFullEmbassyIsProposedATreaty)
+{
+    // Independent or not, a nation with a full embassy is asked into the empire when it would join, else
+    // offered a pact while the two stand in plain relations.
+    struct Case {
+        int16_t status;
+        int relation;
+        int16_t action;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kStatusIndependent, 250, kActEmpire, "independent, would join"},
+        {kStatusIndependent, 150, kActNonAggression, "independent, would not join"},
+        {int16_t(kStatusEmpireBase + kId), 250, kActEmpire, "in this power's empire"},
+        {int16_t(kStatusEmpireBase + 1), 150, kActNonAggression, "in another power's empire"},
+        {int16_t(kStatusConqueredBase + 1), 150, kActNonAggression, "out of play"},
+    };
+    gSimMgr->fTurn = 4; // not this power's season for the great powers' treaties
+    for (const Case& c : cases) {
+        gCountries[9]->fStatus = kStatusIndependent;
+        for (int p = 0; p < kNumGreatPowers; ++p)
+            if (p != kId) gDiplomacyMgr->SetRelation(p, 9, 50);
+        gDiplomacyMgr->SetRelation(kId, 9, c.relation);
+        gDiplomacyMgr->SetEmbassyLevel(2, kId, 9);
+        gDiplomacyMgr->SetTreatyStateFully(kId, 9, kTreatyNormal);
+        gCountries[9]->fStatus = c.status;
+        fPower->fDiplomaticAction.fill(-1);
+        fMinister->ProposeTreaties();
+        EXPECT_EQ(fPower->fDiplomaticAction[9], c.action) << c.what;
+        for (int m = kFirstMinor; m < kNumCountries; ++m)
+            if (m != 9) EXPECT_EQ(fPower->fDiplomaticAction[size_t(m)], -1) << c.what << " nation " << m;
+    }
+}
+
 // The minister's record through a memory block.
 std::vector<uint8_t> WriteMinister(const TForeignMinister& minister)
 {

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "ai/TAutoGreatPower.h"
 #include "tests/ai/MissionTestSupport.h"
 #include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/map/UMap.h"
 #include "world/units/TMilitaryUnit.h"
 
 using missiontest::kA;
@@ -155,6 +157,58 @@ TEST(MilitaryObjective, AProtectorAcrossTheSeaWeighsTheFleetsNotTheArmies)
     gDiplomacyMgr->ResolvePendingWar();
     ASSERT_TRUE(gDiplomacyMgr->AreAtWar(kAttacker, kNation));
     EXPECT_FALSE(gDiplomacyMgr->AreAtWar(protectorId, kAttacker));
+}
+
+// When no objective scores above its threshold, a power at war still attacks the best province on its border,
+// unless one of its missions already needs its land forces (bit 0 of the force mask; a mission whose forces
+// are not chosen yet needs none).
+TEST(MilitaryObjective, AtWarBelowEveryThresholdThePowerAttacksOnItsBorderUnlessItsArmyIsBusy)
+{
+    struct Case {
+        const char* fWhat;
+        std::vector<uint8_t> fMissionForces; // the force masks of the missions the power holds
+        bool fAttacks;
+    };
+    const Case cases[] = {
+        {"no mission", {}, true},
+        {"missions of the navy alone", {0, 2}, true},
+        {"a mission whose forces are not chosen yet", {kForceGroupsUnset}, true},
+        {"a mission of the army", {0, 1}, false},
+        {"a mission of the army and the navy", {3}, false},
+    };
+    constexpr int kPower = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        gametest::TGame game;
+        TAutoGreatPower* power = gametest::PutComputerPowerAt(kPower, 0, 0, 0);
+        int enemy = -1;
+        for (int p = 0; p < kNumGreatPowers && enemy < 0; ++p)
+            if (p != kPower && gMapMgr->DoCountriesBorder(kPower, p)) enemy = p;
+        ASSERT_NE(enemy, -1) << "a great power on the border";
+        gDiplomacyMgr->SetTreatyStateFully(kPower, enemy, kTreatyWar);
+        power->AddWarTarget(enemy);
+        // Every province is worth next to nothing: no objective scores above its threshold, yet the border
+        // provinces score above 0.
+        for (int i = 0; i < kNumProvinceSlots; ++i)
+            if (ProvinceRec* province = gMapMgr->GetProvince(i)) province->fEvaluation = 1;
+        gMapMgr->fEvaluationTotal = 1000000;
+        power->FreeAllMissions();
+        for (const uint8_t forces : c.fMissionForces) {
+            power->fMissions.push_back(new TMission);
+            power->fMissions.back()->fForceGroups = forces;
+        }
+        power->ChooseMilitaryObjective();
+        std::vector<int> attacked;
+        for (const TMission* m : power->fMissions)
+            if (const auto* attack = dynamic_cast<const TAttackProvinceMission*>(m)) attacked.push_back(attack->fTargetProvince);
+        if (!c.fAttacks) {
+            EXPECT_TRUE(attacked.empty());
+            continue;
+        }
+        ASSERT_EQ(attacked.size(), 1u);
+        EXPECT_EQ(gMapMgr->GetProvince(attacked[0])->fOwner, enemy);
+        EXPECT_TRUE(gMapMgr->ProvinceBordersCountry(attacked[0], kPower, true));
+    }
 }
 
 } // namespace

@@ -367,7 +367,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
     if (!std::getenv("TV_ART_DATA"))
-        frametest::ExpectFramePinned(bookFrame, 0x8a18ec9d582c6a7eull, "BattleDetailBook");
+        frametest::ExpectFramePinned(bookFrame, 0xd78a0160491555a5ull, "BattleDetailBook");
 }
 
 // The detail book marks the units that fled the battle in rout, as the battle's end picture names them, where

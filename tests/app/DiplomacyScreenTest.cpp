@@ -336,6 +336,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
 
     const std::vector<uint8_t> frame = DrawScreen();
     frametest::ExpectFramePinned(frame, 0xd58e18aa7e6746f8ull, "DiplomacyScreen");
+
     fApp->ExitInstance(0);
     fApp.reset();
 

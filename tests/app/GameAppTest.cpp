@@ -730,7 +730,7 @@ TEST_F(GameAppTest, SettingsAndPrefsGoThroughTheKey)
 TEST_F(GameAppTest, ClosingTheWindowEndsTheLoopCleanly)
 {
     ASSERT_TRUE(Start({}));
-    CGameApp::PostCloseMainWindow();
+    PostCloseMainWindow(); // as the game menu's quit posts it
     const int code = os::RunLoop(FrameworkIdleFunc());
     EXPECT_EQ(code, 0);
     EXPECT_EQ(fApp->fStepsRun, 1); // the first step still ran, before the close

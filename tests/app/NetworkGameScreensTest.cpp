@@ -25,6 +25,8 @@
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
+#include "platform/QuickDraw.h"
+#include "screens/map/UMacViewMgr.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoadSavePicture.h"
 #include "screens/shell/LoungeViews.h"
@@ -84,6 +86,19 @@ protected:
         m.Set(netf::kControlKind, MakeFourCC(kind));
         m.Set(netf::kControlValue, value);
         return m;
+    }
+    // The country regions emptied, then the host's 'rege' handed to this machine: whether the region of the
+    // first province's owner was made again.
+    static bool RegionsRebuiltOnTheHostsWord()
+    {
+        const int owner = gMapMgr && gMacViewMgr ? gMapMgr->fProvinces[0].fOwner : -1;
+        EXPECT_GE(owner, 0);
+        if (owner < 0) return false;
+        TempRgn none; // the spare a temporary region comes from keeps what it last held
+        SetEmptyRgn(none);
+        for (int c = 0; c < kCountryRegionCount; ++c) gMacViewMgr->SetRegion(none, c);
+        EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(HostControl("rege", 0)));
+        return !EmptyRgn(gMacViewMgr->GetRegion(owner));
     }
     void TearDown() override
     {
@@ -161,6 +176,20 @@ TEST_F(NetworkGameScreensTest, AMachineJoiningFromTheStartMenuMakesTheHostsWorld
     EXPECT_NE(gTradeMgr, nullptr);
     EXPECT_NE(gTechMgr, nullptr);
     EXPECT_NE(gDiplomacyMgr, nullptr);
+}
+
+// The host's 'rege' (it rebuilt the map's regions): a client rebuilds its country regions from its world, the
+// host (which hears its own word too) leaves them as they are.
+TEST_F(NetworkGameScreensTest, AClientRebuildsItsCountryRegionsOnTheHostsWord)
+{
+    ASSERT_TRUE(PlayNetworkGame("Region Evening", 1, kRoleClient));
+    EXPECT_TRUE(RegionsRebuiltOnTheHostsWord());
+}
+
+TEST_F(NetworkGameScreensTest, TheHostLeavesItsRegionsOnItsOwnWord)
+{
+    ASSERT_TRUE(PlayNetworkGame("Region Evening", 1, kRoleHost));
+    EXPECT_FALSE(RegionsRebuiltOnTheHostsWord());
 }
 
 // The host saved: each client keeps its own copy under the game's id. When the host announces a restored

@@ -61,7 +61,7 @@ constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
 constexpr uint64_t kCreditsHash = 0x81dca580c42468adull;
-constexpr uint64_t kNoticeOverGazetteHash = 0xbffb9f053ff01dfdull;
+constexpr uint64_t kNoticeOverGazetteHash = 0x6f10b4dc443f9834ull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;

@@ -72,7 +72,7 @@ constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
 constexpr uint64_t kTradeBookNationsHash = 0x17454cb24ed0d6ecull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
-constexpr uint64_t kNewspaperHash = 0xf82ecc8a04ef7dbdull;
+constexpr uint64_t kNewspaperHash = 0x63ec1fcf04788351ull;
 constexpr uint64_t kDealBookWithDealsHash = 0xb0874da77a363b32ull;
 constexpr uint64_t kDealBookMinorNationsHash = 0x17f408aba48f8a59ull;
 

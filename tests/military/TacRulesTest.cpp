@@ -56,6 +56,54 @@ TEST(TacUnits, TurnOrderComparison)
     EXPECT_EQ(CompareTacticalUnits(a.get(), a.get()), 0);
 }
 
+// Fighting begins with the unit list sorted by the framework's list sort: a quicksort whose pivots are
+// drawn from the run-time generator, so units that tie everywhere come in the order the draws give, and
+// the draws after the sort follow it.
+TEST(TacUnits, FightingBeginsWithTheListSortAndItsDraws)
+{
+    struct Unit {
+        int kind, experience, initiative;
+    };
+    struct Case {
+        const char* what;
+        uint32_t seed;
+        std::vector<Unit> units;    // appended in this order (the first two attack)
+        std::vector<size_t> order;  // the units' turn order, by their place above
+        int draws;                  // pivots drawn from the run-time generator
+    };
+    const Case cases[] = {
+        {"a faster unit first, one pivot", 1, {{7, 0, 5}, {4, 0, 5}}, {1, 0}, 1},
+        {"then the higher experience, then the higher initiative", 1,
+         {{0, 0, 9}, {0, 100, 1}, {0, 0, 20}}, {1, 2, 0}, 2},
+        {"two units alike change places", 1, {{0, 0, 5}, {0, 0, 5}}, {1, 0}, 1},
+        // The first pivot (41 % 2 = 1) is the second unit; Hoare's partition and the second pivot give
+        // first, third, second.
+        {"three alike", 1, {{0, 0, 5}, {0, 0, 5}, {0, 0, 5}}, {0, 2, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandField f;
+        std::vector<TArmyTacUnit*> units;
+        for (size_t i = 0; i < c.units.size(); ++i)
+            units.push_back(f.Add(i < 2 ? 0 : 1, c.units[i].kind, Hex(2 + int(i), i < 2 ? 1 : 8), 500,
+                                  c.units[i].experience));
+        f.fBattle->SetPlayers(f.fSides[0], f.fSides[1]);
+        for (size_t i = 0; i < units.size(); ++i) {
+            f.fBattle->DeployUnit(units[i], f.fPlaces[i].second, false);
+            units[i]->fInitiative = int16_t(c.units[i].initiative);
+        }
+        RunTimeSrand(c.seed);
+        f.fBattle->BeginFighting();
+        std::vector<TTacticalUnit*> expected;
+        for (size_t i : c.order) expected.push_back(units[i]);
+        EXPECT_EQ(f.fBattle->fUnits, expected);
+        RunTimeRandom draws;
+        draws.Seed(c.seed);
+        for (int d = 0; d < c.draws; ++d) draws.Next();
+        EXPECT_EQ(GetRunTimeRandState(), draws.GetState());
+    }
+}
+
 TEST(TacEnd, ASideWithNoUnitLeftEndsTheBattleAtOnce)
 {
     HandField f;

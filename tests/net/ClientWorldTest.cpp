@@ -32,7 +32,10 @@ constexpr int kLocalPower = 1;
 // for any time (key 1); every story one byte of a ten-byte article text.
 std::vector<uint8_t> StoryTable()
 {
-    const int32_t keys[] = {-1001, -1002, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // The world's two stories and forty fillers: enough that the draws, which end after four in a row find a
+    // story already on the page, fill the page.
+    std::vector<int32_t> keys = {-1001, -1002};
+    keys.resize(42, 1);
     std::vector<uint8_t> bytes;
     for (const int32_t key : keys)
         for (const int32_t value : std::array<int32_t, 6>{key, 0, 1, 1, 1, 0})

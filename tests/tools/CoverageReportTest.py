@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """tools/coverage-report.py on a small llvm-cov export of our own: which functions count as the product's,
-how instantiations are taken together, the never-run list, what a no-caller list leaves of it and when the
-two disagree (the report's exit status), and lambdas named by their holder and purpose."""
+how instantiations are taken together and one macro's functions kept apart, the never-run list, the functions
+only tests reach, what a no-caller list leaves of them and when the two disagree (the report's exit status,
+apart from a failed test's), overloads that an entry without parameters would hide, and lambdas named by their
+holder and purpose."""
 import importlib.util
 import json
 import os
@@ -63,10 +65,23 @@ class NamedBy(unittest.TestCase):
             with self.subTest(name=name, entry=entry):
                 self.assertEqual(report.named_by(name, [entry]), named)
 
+    def test_an_entry_written_as_one_function_leaves_its_qualified_sibling(self):
+        names = {'CDib::ColorTable()', 'CDib::ColorTable() const'}
+        cases = [  # demangled name, list entry, named
+            ('CDib::ColorTable()', 'CDib::ColorTable()', True),
+            ('CDib::ColorTable() const', 'CDib::ColorTable()', False),
+            ('CDib::ColorTable()::[get]::operator()() const', 'CDib::ColorTable()', True),
+        ]
+        for name, entry, named in cases:
+            with self.subTest(name=name, entry=entry):
+                self.assertEqual(report.named_by(name, [entry], names), named)
+
 
 class Report(unittest.TestCase):
-    def run_report(self, no_caller=None, list_name='no-caller.txt', exit_code=0, export=EXPORT, source=SOURCE):
-        """The report's printed text and a reader of its files; the report must end with `exit_code`."""
+    def run_report(self, no_caller=None, list_name='no-caller.txt', exit_code=0, export=EXPORT, source=SOURCE,
+                   references=None, tests_failed=False):
+        """The report's printed text and a reader of its files; the report must end with `exit_code`.
+        `references` are the mangled names the product refers to."""
         temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_report_')
         self.addCleanup(temporary.cleanup)
         folder = temporary.name
@@ -79,6 +94,12 @@ class Report(unittest.TestCase):
             with open(listed, 'w', encoding='utf-8') as f:
                 f.write(no_caller)
             args += ['--no-caller', listed]
+        if references is not None:
+            path = os.path.join(folder, 'references.txt')
+            pathlib.Path(path).write_text(''.join(f'{r}\n' for r in references), encoding='utf-8')
+            args += ['--references', path]
+        if tests_failed:
+            args.append('--tests-failed')
         run = subprocess.run(args, capture_output=True, text=True)
         self.assertEqual(run.returncode, exit_code, run.stdout + run.stderr)
         return run.stdout + run.stderr, lambda name: pathlib.Path(folder, name).read_text(encoding='utf-8').splitlines()
@@ -96,7 +117,7 @@ class Report(unittest.TestCase):
 
     def test_a_no_caller_list_leaves_the_rest(self):
         printed, read = self.run_report('# no caller in the game\nTWorldView::InspectTile\n'
-                                        'TDisappearingButton  # the whole class\nTNoSuchClass\n', exit_code=1)
+                                        'TDisappearingButton  # the whole class\nTNoSuchClass\n', exit_code=4)
         remaining = [line.split('\t')[0] for line in read('remaining.txt')]
         self.assertEqual(remaining, ['app/GameApp.cpp:450', 'screens/map/UWorldView.cpp:20'])
         self.assertIn('never run and not in no-caller.txt: 2 functions (remaining.txt)', printed)
@@ -106,16 +127,16 @@ class Report(unittest.TestCase):
         whole = 'TWorldView::InspectTile\nEdgeTicks\nTDisappearingButton\nOnIdle\n'
         cases = [  # what, the list, exit status, a line the report prints
             ('the list names every never-run function', whole, 0, 'never run and not in no-caller.txt: 0'),
-            ('a never-run function left off', 'TWorldView::InspectTile\nEdgeTicks\nTDisappearingButton\n', 1,
+            ('a never-run function left off', 'TWorldView::InspectTile\nEdgeTicks\nTDisappearingButton\n', 4,
              'never run and not in no-caller.txt: 1 functions'),
-            ('a listed function ran', whole + 'TWorldView::Draw\n', 1,
+            ('a listed function ran', whole + 'TWorldView::Draw\n', 4,
              'named in no-caller.txt but ran: TWorldView::Draw (TWorldView::Draw(), '
              'screens/map/UWorldView.cpp:40, 12 times)'),
-            ('a class template one of whose instantiations ran', whole + 'TList\n', 1,
+            ('a class template one of whose instantiations ran', whole + 'TList\n', 4,
              'named in no-caller.txt but ran: TList (TList<int>::Add(int), framework/TList.h:70, 5 times)'),
-            ('a listed function that is gone', whole + 'TWorldView::Gone\n', 1,
+            ('a listed function that is gone', whole + 'TWorldView::Gone\n', 4,
              'named in no-caller.txt but no function of the game: TWorldView::Gone'),
-            ('a lambda named by its number', whole + 'InstallHooks()::$_31\n', 1,
+            ('a lambda named by its number', whole + 'InstallHooks()::$_31\n', 4,
              "named in no-caller.txt by a compiler's lambda number"),
         ]
         for what, listed, code, line in cases:
@@ -133,12 +154,166 @@ class Report(unittest.TestCase):
             '- `TDisappearingButton::Clone` / `TDisappearingButton::GetRuntimeClass`: boilerplate\n'
             '  of the class library, `TList` in a continued line\n'
             '### app/\n* `TNoSuchClass`, `OnIdleNever`: gone\n\n'
-            '## Next decisions\n- `OnIdle`: not in the section\n', list_name='decisions.md', exit_code=1)
+            '## Next decisions\n- `OnIdle`: not in the section\n', list_name='decisions.md', exit_code=4)
         remaining = [line.split('\t')[0] for line in read('remaining.txt')]
         self.assertEqual(remaining, ['app/GameApp.cpp:450', 'screens/map/UWorldView.cpp:20'])
         self.assertIn('never run and not in decisions.md: 2 functions (remaining.txt)', printed)
         self.assertIn('named in decisions.md but no function of the game: '
                       'TDisappearingButton::GetRuntimeClass, TNoSuchClass, OnIdleNever', printed)
+
+
+# Two overloads of one name, one macro's function for two classes (one of them run), a function only a test
+# calls (with a lambda), a function of one source file alone that ran, and a const form beside a plain one.
+OTHER_EXPORT = {'data': [{'functions': [
+    function('_ZN10TWorldView4DrawEv', 12, SOURCE + '/screens/map/UWorldView.cpp', 40, 52),
+    function('_ZN10TWorldView6ScrollEi', 0, SOURCE + '/screens/map/UWorldView.cpp', 60, 62),
+    function('_ZN10TWorldView6ScrollEii', 0, SOURCE + '/screens/map/UWorldView.cpp', 64, 66),
+    function('_ZNK15TDravekMinister15GetRuntimeClassEv', 0, SOURCE + '/ai/DefenseMinister.h', 22, 22),
+    function('_ZNK14TBullyMinister15GetRuntimeClassEv', 4, SOURCE + '/ai/DefenseMinister.h', 22, 22),
+    function('_ZN7TStream9ReadRect2Ev', 3, SOURCE + '/platform/TStream.cpp', 10, 14),
+    function('UWorldView.cpp:_ZL9EdgeTicksv', 2, SOURCE + '/screens/map/UWorldView.cpp', 20, 30),
+    # A table's plain form (a test alone writes it) and its const form, and a lambda of the rectangle's read.
+    function('_ZN4CDib10ColorTableEv', 1, SOURCE + '/platform/CDib.h', 109, 109),
+    function('_ZNK4CDib10ColorTableEv', 6, SOURCE + '/platform/CDib.h', 110, 110),
+    function('_ZZN7TStream9ReadRect2EvENKUlvE_clEv', 3, SOURCE + '/platform/TStream.cpp', 12, 12),
+], 'totals': {'lines': {'count': 100, 'covered': 50, 'percent': 50.0}}}]}
+# What the product refers to: the drawing and the minister's class (a test alone reads a rectangle).
+PRODUCT_REFERS_TO = ['_ZN10TWorldView4DrawEv', '_ZNK14TBullyMinister15GetRuntimeClassEv', '_ZN10TWorldView6ScrollEi',
+                     '_ZN10TWorldView6ScrollEii', '_ZNK15TDravekMinister15GetRuntimeClassEv',
+                     '_ZNK4CDib10ColorTableEv', '_ZZN7TStream9ReadRect2EvENKUlvE_clEv']
+
+
+class OverloadsMacrosAndTests(unittest.TestCase):
+    run_report = Report.run_report
+
+    def test_the_functions_one_macro_writes_are_one_each(self):
+        _, read = self.run_report(export=OTHER_EXPORT)
+        self.assertIn('ai/DefenseMinister.h:22\tTDravekMinister::GetRuntimeClass() const', read('never-run.txt'))
+        self.assertIn('4\t1\tai/DefenseMinister.h:22\tTBullyMinister::GetRuntimeClass() const', read('functions.tsv'))
+        self.assertEqual(read('totals.txt')[0], 'functions: 7 of 10 ran (70.0%)')
+
+    def test_an_entry_without_parameters_that_names_several_overloads_disagrees(self):
+        plain = '[reached only by tests]\nTStream::ReadRect2\nCDib::ColorTable()\n'
+        cases = [  # what, the list's entries, exit status, a line the report prints
+            ('each overload by its parameters',
+             'TWorldView::Scroll(int)\nTWorldView::Scroll(int, int)\nTDravekMinister\n', 0, None),
+            ('one entry for both', 'TWorldView::Scroll\nTDravekMinister\n', 4,
+             'named in no-caller.txt without parameters but overloaded (give each overload its parameters): '
+             'TWorldView::Scroll (int) (int, int)'),
+            ('a new overload off the list', 'TWorldView::Scroll(int)\nTDravekMinister\n', 4,
+             'never run and not in no-caller.txt: 1 functions'),
+            ('a const overload beside a plain one',
+             'TWorldView::Scroll(int)\nTWorldView::Scroll(int, int)\nTDravekMinister\n'
+             '[reached only by tests]\nTStream::ReadRect2\nCDib::ColorTable\n', 4,
+             'named in no-caller.txt without parameters but overloaded (give each overload its parameters): '
+             'CDib::ColorTable () () const'),
+        ]
+        for what, listed, code, line in cases:
+            with self.subTest(what=what):
+                printed, _ = self.run_report(listed + plain, export=OTHER_EXPORT, references=PRODUCT_REFERS_TO,
+                                             exit_code=code)
+                if line:
+                    self.assertIn(line, printed)
+
+    def test_a_function_only_tests_reach_is_listed_apart(self):
+        never = 'TWorldView::Scroll(int)\nTWorldView::Scroll(int, int)\nTDravekMinister\n'
+        printed, read = self.run_report(export=OTHER_EXPORT, references=PRODUCT_REFERS_TO)
+        # The lambda of a function only tests reach is reached through it alone; of the table's two forms the
+        # product reads one.
+        self.assertEqual(read('tests-only.txt'), ['platform/CDib.h:109\tCDib::ColorTable()',
+                                                  'platform/TStream.cpp:10\tTStream::ReadRect2()',
+                                                  'platform/TStream.cpp:12\tTStream::ReadRect2()::[lambda]'
+                                                  '::operator()() const'])
+        self.assertIn('reached only by tests: 3 functions (tests-only.txt)', printed)
+        section = '## Functions no rule calls\n- `TWorldView::Scroll(int)`, `TWorldView::Scroll(int, int)`: why\n' \
+                  '- `TDravekMinister`: why\n'
+        cases = [  # what, the list, exit status, a line the report prints
+            ('listed in its part',
+             section + '### Reached only by tests\n- `TStream::ReadRect2`, `CDib::ColorTable()`: why\n', 0,
+             'reached only by tests and not in decisions.md ("Reached only by tests"): 0 functions'),
+            ('not listed', section, 4,
+             'reached only by tests and not in decisions.md ("Reached only by tests"): 3 functions'),
+            ('listed with the functions that never run', section + '- `TStream::ReadRect2`: why\n', 4,
+             'named in decisions.md but ran: TStream::ReadRect2'),
+            ('a function the product calls listed in the part',
+             section + '### Reached only by tests\n- `TStream::ReadRect2`: why\n- `TWorldView::Draw`: why\n', 4,
+             'named in decisions.md as reached only by tests but the product calls it: TWorldView::Draw'),
+            ('a function that never ran listed in the part',
+             '## Functions no rule calls\n- `TDravekMinister`: why\n### Reached only by tests\n'
+             '- `TStream::ReadRect2`, `CDib::ColorTable()`, `TWorldView::Scroll(int)`: why\n'
+             '- `TWorldView::Scroll(int, int)`: why\n', 4,
+             'named in decisions.md as reached only by tests but never run: TWorldView::Scroll(int)'),
+        ]
+        for what, listed, code, line in cases:
+            with self.subTest(what=what):
+                printed, _ = self.run_report(listed, list_name='decisions.md', export=OTHER_EXPORT,
+                                             references=PRODUCT_REFERS_TO, exit_code=code)
+                self.assertIn(line, printed)
+        # Without the references the part is not compared.
+        self.run_report(never, export=OTHER_EXPORT)
+
+    def test_a_failed_test_has_its_own_exit_status(self):
+        agrees = 'TWorldView::Scroll(int)\nTWorldView::Scroll(int, int)\nTDravekMinister\n'
+        cases = [  # the list, tests failed, exit status, words printed
+            (agrees, False, 0, []),
+            (agrees, True, 3, ['some tests failed']),
+            ('TDravekMinister\n', False, 4, ['the list']),
+            ('TDravekMinister\n', True, 3, ['some tests failed', 'the list']),
+        ]
+        for listed, failed, code, words in cases:
+            with self.subTest(listed=listed, failed=failed):
+                printed, _ = self.run_report(listed, export=OTHER_EXPORT, tests_failed=failed, exit_code=code)
+                for word in words:
+                    self.assertIn(f'coverage-report: {word}', printed)
+
+
+class BaseNames(unittest.TestCase):
+    def test_table(self):
+        cases = [  # demangled name, the name without template arguments and parameters
+            ('TList<int>::Add(int)', 'TList::Add'),
+            ('TList<char>::Add(char) const', 'TList::Add const'),
+            ('TDravekMinister::GetRuntimeClass() const', 'TDravekMinister::GetRuntimeClass const'),
+            ('operator<<(TStream&, Rect const&)', 'operator<<'),
+            ('TView::operator()(int)', 'TView::operator()'),
+            ('F()::$_0::operator()() const', 'F::$_0::operator() const'),
+            ('TRect::operator<(TRect const&) const', 'TRect::operator< const'),
+        ]
+        for name, base in cases:
+            with self.subTest(name=name):
+                self.assertEqual(report.base_name(name), base)
+
+
+CALLING_SOURCE = """// Push(this) is a comment
+void TSortedList::Push(TObject* item) { AddTail(item); }
+virtual void InsertLast(TObject* item) override;
+void Use(TList& list, TList* other)
+{
+    list.Prepend(nullptr);
+    other->Append(nullptr);
+    if (Ready() && Count(list)) return Shown(list);
+    if (list.Empty()) Reset(list);
+    TSortedList::Sort(list);
+    const char* text = "Quoted(1)";
+    // A virtual function taken by its address is called through it; the object code holds only its place
+    // in the virtual table.
+    SetScreenSetup(kScreenCity, with(&TViewMgr::SetupCityScreen));
+    kCopies = {&TMapDialog::CopyEastEdge, &TMapDialog::CopyWestEdge};
+}
+"""
+
+
+class CalledNames(unittest.TestCase):
+    def test_calls_and_addresses_not_declarations_definitions_comments_or_texts(self):
+        temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_calls_')
+        self.addCleanup(temporary.cleanup)
+        os.makedirs(os.path.join(temporary.name, 'framework'))
+        pathlib.Path(temporary.name, 'framework', 'TList.cpp').write_text(CALLING_SOURCE, encoding='utf-8')
+        names = report.called_names(temporary.name)
+        for called in ('AddTail', 'Prepend', 'Append', 'Ready', 'Count', 'Shown', 'Sort', 'Reset', 'SetupCityScreen',
+                       'CopyEastEdge', 'CopyWestEdge'):
+            self.assertIn(called, names)
+        for not_called in ('Push', 'InsertLast', 'Use', 'Quoted'):
+            self.assertNotIn(not_called, names)
 
 
 LAMBDA_SOURCE = """void InstallHooks()
@@ -206,7 +381,7 @@ class Lambdas(unittest.TestCase):
         self.assertIn('never run and not in no-caller.txt: 0 functions', printed)
         self.assertIn('app/Hooks.cpp:3\tInstallHooks()::[fBeginSetup]::operator()() const', read('never-run.txt'))
         printed, _ = Report.run_report(self, listed + 'InstallHooks()::[fEndSession]\n', export=export,
-                                       source=source, exit_code=1)
+                                       source=source, exit_code=4)
         self.assertIn('named in no-caller.txt but ran: InstallHooks()::[fEndSession]', printed)
 
     def test_a_list_that_names_a_lambda_by_its_number_is_refused(self):
@@ -218,7 +393,7 @@ class Lambdas(unittest.TestCase):
             '- `InstallHooks()::[fEndSession]`: why\n', encoding='utf-8')
         run = subprocess.run([sys.executable, SCRIPT, '--no-caller', listed, '--list-no-caller'],
                              capture_output=True, text=True)
-        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.returncode, 4)
         self.assertIn("InstallHooks()::$_31, A::B()::'lambda1'()", run.stderr)
         self.assertNotIn('fEndSession', run.stderr)
 

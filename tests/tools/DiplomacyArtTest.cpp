@@ -63,11 +63,12 @@ TEST_F(DiplomacyArtTest, TheChosenTabJoinsThePanelAndTheOthersArePartedFromIt)
 
 TEST_F(DiplomacyArtTest, TheKeysShowTheColoursTheMapFillsWith)
 {
-    // The relation bands 0-8 left to right under "Hostile" and "Friendly" (codes 200-208).
-    const RgbaImage relations = Make("mapkey 1", 241, 117);
+    // The relation bands 0-8 left to right under "Hostile" and "Friendly" (codes 200-208), in the relations'
+    // key (picture 5014).
+    const RgbaImage relations = Make("mapkey 3", 241, 117);
     for (int band = 0; band < 9; ++band)
         EXPECT_EQ(relations.At(38 + 20 * band + 10, 45), CodeColour(200 + band)) << "band " << band;
-    // The treaties: peace 67, war 68, pact 66, alliance 65, empire 64, left of their captions.
+    // The treaties (picture 5013): peace 67, war 68, pact 66, alliance 65, empire 64, left of their captions.
     const RgbaImage treaties = Make("mapkey 2", 241, 117);
     const struct {
         int fX, fY, fCode;

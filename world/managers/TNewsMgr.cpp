@@ -28,6 +28,8 @@ constexpr int kFirstOthersKind = 25; // kinds 25-29 are shown on the other power
 constexpr int kLastOthersKind = 29;
 constexpr int kFillerAnyTime = 1;
 constexpr int kOtherPowerDraws = 64;             // draws for the second power a filler names
+constexpr int kFailedFillerDraws = 4;            // draws in a row of a story read this turn end the fillers
+constexpr int kMostFillerDraws = 4096;           // bounds a table with few or no fillers of the time
 constexpr uint32_t kPageSeedTurn = 2654435761u; // spread the turns and the powers over the page's seeds
 constexpr uint32_t kPageSeedPower = 40503u;
 constexpr int kStoryKeyBase = -1000;  // posted story n asks for key -(1000 + n)
@@ -368,26 +370,36 @@ void TNewsMgr::PlaceFillerStories(int p, int& cursor)
         const int64_t n = key / 10;
         return 10 * n - 10 <= years && years < 10 * n;
     };
-    // The fillers of the time not yet on this page, the longest unread first (the table's order among
-    // those read in the same turn).
-    std::vector<int> order;
-    for (int i = 0; i < count; ++i)
-        if (fitsNow(fStoryTable[size_t(i)].fKey) && use[size_t(i)] != turn) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&use](int a, int b) { return use[size_t(a)] < use[size_t(b)]; });
-    // Each draw takes the smaller of two draws from the older half of what is left, so a story read in
-    // the last turns (the newer half) does not come back while older ones wait.
-    while (cursor < kNewsPageSlots && !order.empty()) {
-        const int older = int(order.size() + 1) / 2;
-        const int first = fRandom.Next() % older;
-        const int second = fRandom.Next() % older;
-        const auto at = order.begin() + std::min(first, second);
-        const int s = *at;
-        order.erase(at);
+    // Every story of the table, the longest unread first: for each position, every later story read
+    // strictly earlier is exchanged into it.
+    static std::vector<int> order; // refilled for each page
+    order.resize(size_t(count));
+    for (int i = 0; i < count; ++i) order[size_t(i)] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size(); ++j)
+            if (use[size_t(order[j])] < use[size_t(order[i])]) std::swap(order[i], order[j]);
+    // Each draw takes the smaller of two draws over the whole order, so the longest unread come first
+    // most often, though any story not yet read this turn may come. Event stories are drawn again, and so
+    // are fillers of another time; a story read this turn is a failed draw, and four in a row end the
+    // fillers. The draws are bounded, so a table without a filler of the time ends them too.
+    int failed = 0;
+    for (int draw = 0; draw < kMostFillerDraws && cursor < kNewsPageSlots && failed < kFailedFillerDraws;
+         ++draw) {
+        const int first = fRandom.Next() % count;
+        const int second = fRandom.Next() % count;
+        const int s = order[size_t(std::min(first, second))];
+        const int32_t key = fStoryTable[size_t(s)].fKey;
+        if (key < 0) continue;
+        if (use[size_t(s)] == turn) {
+            ++failed;
+            continue;
+        }
+        if (!fitsNow(key)) continue;
+        failed = 0;
         const NewsStoryRec& story = fStoryTable[size_t(s)];
         // The second power the story names: another power in the game, drawn at random.
         int other = -1;
-        for (int draw = 0; draw < kOtherPowerDraws && other < 0; ++draw) {
+        for (int pick = 0; pick < kOtherPowerDraws && other < 0; ++pick) {
             const int q = fRandom.Next() % kNumGreatPowers;
             if (q != p && gGreatPowers[q]) other = q;
         }

@@ -358,11 +358,19 @@ void TMapMgr::MaskRailBuilding(const TCivUnit& unit)
 void TMapMgr::MaskForCivilian(const TCivUnit* unit)
 {
     ++fMaskGeneration;
-    Rule rule{};
-    if (unit && RuleOfKind(unit->fKind, rule))
-        MaskByRule(*unit, rule);
-    else
-        ClearSelectionMask();
+    // The mask the civilian manager asks for, by the civilian's kind.
+    switch (unit ? unit->fKind : -1) {
+    case 0:
+    case 8: MaskMining(*unit); break;
+    case 1: MaskProspecting(*unit); break;
+    case 2:
+    case 3:
+    case 5: MaskFarming(*unit); break;
+    case 4: MaskEngineering(*unit); break;
+    case 6: MaskFishing(*unit); break;
+    case 7: MaskLandPurchase(*unit); break;
+    default: ClearSelectionMask(); break;
+    }
 }
 
 // --- Tile pictures -------------------------------------------------------------------------------

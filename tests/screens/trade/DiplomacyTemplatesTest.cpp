@@ -81,6 +81,28 @@ TEST(DiplomacyTemplatesTest, TheDiplomacyScreenHasItsSixPanelsWithOnlyTheInforma
     EXPECT_FALSE(Find(map, "rtab")->fShown);
 }
 
+TEST(DiplomacyTemplatesTest, TheMapKeyShowsThePictureOfEachColouring)
+{
+    Tree root(BuildDiplomacyTemplates(nullptr, 2008));
+    ASSERT_NE(root, nullptr);
+    auto* key = dynamic_cast<TMapKey*>(Find(root.get(), "mkey"));
+    ASSERT_NE(key, nullptr);
+    // Picture 5011 for the great powers, else 5012 + {0, 2, 3, 0, 1}[mode]. No button picks colouring 3.
+    const struct {
+        int32_t mode;
+        int16_t picture;
+        const char* what;
+    } kCases[] = {
+        {0, 5011, "the great powers"}, {1, 5014, "relations"}, {2, 5015, "trade"},
+        {3, 5012, "colouring 3"},      {4, 5013, "treaties"},
+    };
+    for (const auto& c : kCases) {
+        key->SetMode(c.mode);
+        EXPECT_EQ(key->fPictureId, c.picture) << c.what;
+        EXPECT_EQ(key->fMode, c.mode) << c.what;
+    }
+}
+
 TEST(DiplomacyTemplatesTest, TheCouncilScreenHoldsTheTallyPanesHiddenUntilTheCountEnds)
 {
     Tree root(BuildDiplomacyTemplates(nullptr, 2016));

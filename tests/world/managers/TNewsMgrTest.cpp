@@ -360,30 +360,37 @@ TEST_F(NewsPageTest, TheCouncilsVoteStandsOnEveryPageNamingItsCandidates)
     }
 }
 
-TEST_F(NewsPageTest, AFillerReadInTheLastYearDoesNotComeBackWhileOlderOnesWait)
+TEST_F(NewsPageTest, FillersComeLongestUnreadFirstAndMayComeBackOnAnyLaterTurn)
 {
-    // Seventy-two fillers, nine a turn on a page without events: none comes back within four turns, and
-    // over forty turns every one is read.
-    constexpr int kFillers = 72;
-    constexpr int kTurns = 40;
-    constexpr int kLeastGap = 4;
-    std::vector<int> lastRead(kFillers, -100);
-    std::set<int> read;
-    for (int turn = 1; turn <= kTurns; ++turn) {
-        gSimMgr->fTurn = int16_t(turn);
-        Compose(Fillers(1, kFillers, 0));
-        int placed = 0;
-        for (const NewsSlotRec& slot : Page(0)) {
-            if (slot.IsEmpty()) continue;
-            ++placed;
-            const int story = slot.fStory.fHeadlineOffset / 100;
-            EXPECT_GE(turn - lastRead[size_t(story)], kLeastGap) << "story " << story << " on turn " << turn;
-            lastRead[size_t(story)] = turn;
-            read.insert(story);
+    // Pages without events, turn after turn: each draw takes the smaller of two draws over the stories
+    // ordered by their last reading, so the longest unread come most often and every filler is read, while
+    // a story of the last turn may come back on the next (only one read this turn may not).
+    struct Case {
+        int fillers;
+        int turns;
+    };
+    const Case cases[] = {{30, 40}, {72, 40}};
+    for (const Case& c : cases) {
+        std::vector<int> lastRead(size_t(c.fillers), -100);
+        std::set<int> read;
+        int backNextTurn = 0;
+        for (int turn = 1; turn <= c.turns; ++turn) {
+            gSimMgr->fTurn = int16_t(turn);
+            Compose(Fillers(1, c.fillers, 0));
+            std::set<int> page;
+            for (const NewsSlotRec& slot : Page(0)) {
+                if (slot.IsEmpty()) continue;
+                const int story = slot.fStory.fHeadlineOffset / 100;
+                EXPECT_TRUE(page.insert(story).second) << "story " << story << " twice on turn " << turn;
+                if (lastRead[size_t(story)] == turn - 1) ++backNextTurn;
+                lastRead[size_t(story)] = turn;
+                read.insert(story);
+            }
+            EXPECT_FALSE(page.empty()) << c.fillers << " fillers, turn " << turn;
         }
-        EXPECT_EQ(placed, kNewsPageSlots) << turn;
+        EXPECT_EQ(int(read.size()), c.fillers) << c.fillers << " fillers";
+        EXPECT_GT(backNextTurn, 0) << c.fillers << " fillers";
     }
-    EXPECT_EQ(int(read.size()), kFillers);
 }
 
 TEST_F(NewsPageTest, AnOthersEventThatConcernsOnlyThisPowerEndsItsKind)
