@@ -165,6 +165,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10048, 36, 36, "deal book: a shipment turned back"},
     StringListUse{10048, 37, 37, "deal book: an offer made while no cargo space was left"},
     StringListUse{10048, 41, 41, "deal book: an offer of the power's that no cargo space was left to ship"},
+    StringListUse{10048, 42, 45, "deal book: an offer never put to the person, and why"},
     StringListUse{10048, 38, 38, "offer desk: help of the box that stops offers of the goods"},
     StringListUse{10078, 1, 5, "newspaper: the season's figure, the word before a list's last name"},
     StringListUse{10081, 1, 14, "final score: the headline, the sub-headline and the rows' labels"},
