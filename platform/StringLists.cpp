@@ -175,6 +175,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10051, 10, 16, "game menu: help of its buttons"},
     StringListUse{10051, 43, 43, "preferences: help of the display choice"},
     StringListUse{10029, 13, 13, "map: help of the civilian's portrait"},
+    StringListUse{10029, 24, 24, "map: help of the civilian's portrait where no tile is left for its job"},
     StringListUse{10029, 14, 14, "map: help of a count's icon on the civilian panel"},
     StringListUse{10029, 15, 23, "map: help of the engineer's works, lands to learn, minerals"},
     StringListUse{10032, 45, 46, "map: help of the compass and of the overview map"},
