@@ -64,6 +64,7 @@ CivilianFacts CivilianFactsOf(const std::any& unit)
     facts.fOrder = u.fOrder;
     facts.fTurnsLeft = u.fJobTurns;
     facts.fOwner = u.fOwner;
+    facts.fHasWork = !gMapMgr || !gMapMgr->IsAllocated() || gMapMgr->HasCivilianWork(u);
     return facts;
 }
 

@@ -124,12 +124,20 @@ void TView::SetHostWindow(CHostWindow* host)
 {
     fHostWindow = host;
     for (TView* sub : fSubViews) sub->SetHostWindow(host);
+    PointerMayTellOtherwise();
 }
 
 void TView::SetHelpText(const std::string& text)
 {
+    if (fHelpFlag && fHelpText == text) return;
     fHelpText = text;
     fHelpFlag = 1;
+    PointerMayTellOtherwise();
+}
+
+void TView::PointerMayTellOtherwise() const
+{
+    if (fHostWindow && !PointerPassRunning()) RequestPointerTextRefresh();
 }
 
 TView* TView::FindSubView(FourCC identifier)
@@ -152,6 +160,7 @@ void TView::AddSubView(TView* view, bool atEnd)
     else
         fSubViews.insert(fSubViews.begin(), view);
     view->UpdateGlobalOrigin();
+    PointerMayTellOtherwise();
 }
 
 void TView::RemoveSubView(TView* view)
@@ -163,6 +172,7 @@ void TView::RemoveSubView(TView* view)
         fSubViews.erase(it);
     if (fSubViews.empty()) fSubViews.shrink_to_fit();
     if (view) view->fSuperView = nullptr;
+    PointerMayTellOtherwise();
 }
 
 void TView::BringToFront(TView* subView)
@@ -214,6 +224,7 @@ void TView::SetShown(bool shown, bool redraw)
 {
     if ((fShown != 0) == shown) return;
     fShown = shown ? 1 : 0;
+    PointerMayTellOtherwise();
     if (redraw) ForceRedraw();
 }
 
@@ -221,6 +232,13 @@ void TView::SetEnabledRedraw(bool enabled, bool redraw)
 {
     SetEnabled(enabled);
     if (redraw) ForceRedraw();
+}
+
+void TView::SetEnabled(bool enabled)
+{
+    if ((fEnabled != 0) == enabled) return;
+    TEventHandler::SetEnabled(enabled);
+    PointerMayTellOtherwise();
 }
 
 bool TView::IsVisible()
@@ -268,8 +286,10 @@ void TView::SetLocation(Point location, bool redraw)
 {
     const bool invalidate = redraw && IsVisible();
     if (invalidate) ForceRedraw();
+    const bool moved = !(location == fLocation);
     fLocation = location;
     UpdateGlobalOrigin();
+    if (moved) PointerMayTellOtherwise();
     if (invalidate) ForceRedraw();
 }
 
@@ -281,7 +301,9 @@ void TView::SetSize(Point size, bool redraw)
         const Rect both = Union(before, after);
         fHostWindow->InvalidateRect(&both);
     }
+    const bool resized = !(size == fSize);
     fSize = size;
+    if (resized) PointerMayTellOtherwise();
 }
 
 void TView::SetFrame(const Rect& frame, bool redraw)
@@ -292,6 +314,7 @@ void TView::SetFrame(const Rect& frame, bool redraw)
     fLocation = Point{frame.left, frame.top};
     fSize = Point{frame.right - frame.left, frame.bottom - frame.top};
     UpdateGlobalOrigin();
+    PointerMayTellOtherwise();
     if (invalidate) ForceRedraw();
 }
 
@@ -548,10 +571,17 @@ bool TView::AdjustCursor(Point where, RgnHandle cursorRgn)
 bool TView::HostAdjustCursor(Point where)
 {
     const HandlerHold self(this);
-    gCursorPass = CursorPass{true, gInfoBarTextsGiven};
-    const bool handled = AdjustCursor(where, nullptr);
-    gCursorPass = CursorPass{};
-    return handled;
+    const PointerPass pass;
+    return AdjustCursor(where, nullptr);
+}
+
+void TView::HostRefreshPointerText(Point where)
+{
+    if (gInfoBar && gInfoBar->fOwnWords) return;
+    // The view under the pointer may be the one the bar tells of, with another text now: the bar takes
+    // what it tells, not only a new view's (TInfoBarText::ShowTextFor keeps the text of the same view).
+    if (gInfoBar) gInfoBar->fSourceRect = Rect{};
+    HostAdjustCursor(where);
 }
 
 InfoBarMark MarkInfoBar()
@@ -559,8 +589,24 @@ InfoBarMark MarkInfoBar()
     return InfoBarMark{gInfoBar, gInfoBarTextsGiven};
 }
 
+PointerPass::PointerPass() : fOuterActive(gCursorPass.fActive), fOuterTextsGiven(gCursorPass.fTextsGiven)
+{
+    gCursorPass = CursorPass{true, gInfoBarTextsGiven};
+}
+
+PointerPass::~PointerPass()
+{
+    gCursorPass = CursorPass{fOuterActive, fOuterTextsGiven};
+}
+
+bool PointerPassRunning()
+{
+    return gCursorPass.fActive;
+}
+
 void TView::ShowPointerText(Point where)
 {
+    const PointerPass pass;
     AdjustCursor(where, nullptr);
 }
 

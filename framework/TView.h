@@ -19,6 +19,21 @@ struct InfoBarMark {
     uint32_t fTextsGiven = 0;
 };
 InfoBarMark MarkInfoBar();
+// A pass of the pointer over the views while it lives (a movement of the pointer, or a view asking again what
+// the pointer rests on): texts the information bar is given meanwhile tell what the pointer rests on; a text
+// given it outside every pass is words of their own (what a click did), TInfoBarText::fOwnWords.
+class PointerPass {
+public:
+    PointerPass();
+    ~PointerPass();
+    PointerPass(const PointerPass&) = delete;
+    PointerPass& operator=(const PointerPass&) = delete;
+
+private:
+    bool fOuterActive;          // the pass this one runs inside, if any
+    uint32_t fOuterTextsGiven;
+};
+bool PointerPassRunning();
 
 // Whether a click acts on the view while it is hidden (TView::ActsWhileHidden): such a view, a zone over a
 // screen's picture or a button drawn only while pressed, gives the information bar its help hidden too, as a
@@ -76,6 +91,7 @@ public:
     virtual void Close();
     virtual void SetShown(bool shown, bool redraw);
     virtual void SetEnabledRedraw(bool enabled, bool redraw);
+    void SetEnabled(bool enabled) override;
     virtual int16_t GetCursorId() { return fCursorId; }
     virtual bool ShowHelpAndCursor(Point where, RgnHandle cursorRgn);
     virtual void GetGlobalFrameRgn(RgnHandle rgn);
@@ -163,6 +179,7 @@ public:
     bool HostMouseUp(Point where) override { return HandleMouseUp(where, nullptr, 0, 0); }
     // One pass of the pointer over the views (AdjustCursor from this root).
     bool HostAdjustCursor(Point where) override;
+    void HostRefreshPointerText(Point where) override;
     void HostKeyEvent(KeyEventRec& key) override { PassKey(this, key); }
     void HostDialogKeyEvent(KeyEventRec& key) override;
     void HostSetHostWindow(CHostWindow* host) override { SetHostWindow(host); }
@@ -180,6 +197,10 @@ public:
     uint32_t HostIdentifier() override { return fIdentifier; }
 
 protected:
+    // Something this view shows the pointer changed (its help, whether it is shown or enabled, its subviews,
+    // its frame): a pointer resting on the window is asked about again (RequestPointerTextRefresh), unless the
+    // view is in no tree a host shows or the change is the pointer's own pass at work.
+    void PointerMayTellOtherwise() const;
     // Frees the subviews and leaves the superview: the part of Free before the handler's own.
     void FreeTree();
     // The end of Free: deletes the view, or marks it freed while it is held.

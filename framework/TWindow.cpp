@@ -101,6 +101,7 @@ void TWindow::Show(bool show, bool redraw)
                           static_cast<intptr_t>(fIdentifier));
     const bool changed = (fShown != 0) != show;
     fShown = show ? 1 : 0;
+    if (changed) PointerMayTellOtherwise();
     if (changed && redraw) ForceRedraw();
 }
 

@@ -32,7 +32,8 @@ constexpr int32_t kListCivilianKinds = 10008;
 constexpr int32_t kListCivilianReport = 10020;
 constexpr int32_t kListCivilianWork = 10021;
 constexpr int32_t kListCivilianPanel = 10029;
-constexpr int32_t kPortraitHelpItem = 12; // "The civilian you command."
+constexpr int32_t kPortraitHelpItem = 12; // "The civilian you command. Click a highlighted tile ..."
+constexpr int32_t kPortraitIdleHelpItem = 23; // ... where no tile is left for its job
 constexpr int32_t kCountHelpItem = 13;    // a count's icon: "[1] here: [2]. ..."
 constexpr int32_t kListTerrainFacts = 10069; // item c: the name of terrain class c
 constexpr int32_t kNameBaseline = 80;      // the kind's name, clear of the portrait above it
@@ -233,8 +234,10 @@ void TCivToolbar::ShowUnit(const CivilianFacts* unit)
         if (unit && unit->fUnit) {
             portrait->SetPicture(int16_t(kPortraitPicture + unit->fKind), false);
             portrait->SetShown(true, true);
-            // The portrait says whom it shows.
-            SetViewHelpText(ListItemText(kListCivilianPanel, kPortraitHelpItem), portrait);
+            // The portrait says whom it shows, and where its job may go or that none is left for it.
+            SetViewHelpText(
+                ListItemText(kListCivilianPanel, unit->fHasWork ? kPortraitHelpItem : kPortraitIdleHelpItem),
+                portrait);
             portrait->ForceRedraw();
         } else {
             portrait->SetShown(false, true);

@@ -35,6 +35,7 @@ struct CivilianFacts {
     int32_t fOrder = 0;
     int32_t fTurnsLeft = 0;
     int32_t fOwner = -1;
+    bool fHasWork = true; // some tile is highlighted where a click gives it its job
 };
 
 // A tile of a country as the civilian description counts it.

@@ -269,7 +269,7 @@ void TEditText::Close()
 
 void TEditText::SetEnabled(bool enabled)
 {
-    fEnabled = enabled ? 1 : 0;
+    TStaticText::SetEnabled(enabled);
     if (fEditControl != 0)
         os::EnableSurface(fEditControl, enabled);
     else
@@ -278,6 +278,7 @@ void TEditText::SetEnabled(bool enabled)
 
 void TEditText::SetShown(bool shown, bool redraw)
 {
+    if ((fShown != 0) != shown) PointerMayTellOtherwise();
     fShown = shown ? 1 : 0;
     if (redraw) ForceRedraw();
     if (fEditControl != 0)

@@ -198,6 +198,7 @@ void TInfoBarText::ShowText(const std::string& text)
 {
     ++gInfoBarTextsGiven;
     fSourceRect = Rect{};
+    fOwnWords = !text.empty() && !PointerPassRunning();
     SetTextNoRedraw(text);
     FitTextToBar();
     CentreVertically(true);
@@ -208,6 +209,7 @@ void TInfoBarText::ShowTextFor(const std::string& text, const Rect& source)
     ++gInfoBarTextsGiven;
     if (source == fSourceRect) return;
     fSourceRect = source;
+    fOwnWords = !text.empty() && !PointerPassRunning();
     SetTextNoRedraw(text);
     FitTextToBar();
     CentreVertically(true);
@@ -294,6 +296,7 @@ void TInfoBarPictureText::ShowText(const std::string& text)
 {
     ++gInfoBarTextsGiven;
     fSourceRect = Rect{};
+    fOwnWords = !text.empty() && !PointerPassRunning();
     const Rect frame = GetFrame();
     if (fSuperView) fSuperView->InvalidateRect(&frame);
     SetTextNoRedraw(text);
@@ -306,6 +309,7 @@ void TInfoBarPictureText::ShowTextFor(const std::string& text, const Rect& sourc
     ++gInfoBarTextsGiven;
     if (source == fSourceRect) return;
     fSourceRect = source;
+    fOwnWords = !text.empty() && !PointerPassRunning();
     const Rect frame = GetFrame();
     if (fSuperView) fSuperView->InvalidateRect(&frame);
     SetTextNoRedraw(text);

@@ -114,6 +114,9 @@ public:
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
     Rect fSourceRect; // the frame of the view whose help text shows; empty for a text shown directly
+    // The text was given outside the pointer's passes over the views (what a click did, why it was refused):
+    // it stays until the pointer moves, whatever changes under a still pointer.
+    bool fOwnWords = false;
     int16_t fFullSize = 0; // the type size the bar was given; a long text is set smaller to fit, 0 not yet known
     int16_t fFullFamily = 0; // and its face
     bool fCompact = false;   // the text is set in the compact type (FitTextCompactly), without its shadow

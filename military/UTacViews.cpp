@@ -634,6 +634,7 @@ void TTacticalBattleView::RefreshPointerHelp()
         return;
     const int cursor = fBattle->GetCursorForHex(fHoveredHex);
     fCursorId = int16_t(cursor == 0 || cursor == 999 ? -1 : cursor);
+    const PointerPass pass; // what the pointer rests on, not words of the click's own
     ShowHelpAndCursor(Point{}, nullptr);
 }
 

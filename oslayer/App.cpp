@@ -231,6 +231,11 @@ bool KillTimer(TargetId target, uint32_t id)
     return State().fTimers.erase({target, id}) > 0;
 }
 
+bool HasTimer(TargetId target, uint32_t id)
+{
+    return State().fTimers.count({target, id}) > 0;
+}
+
 size_t TimerCount()
 {
     return State().fTimers.size();

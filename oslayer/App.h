@@ -78,6 +78,7 @@ uint64_t TakenMessageCount();
 // periods below 10 ms count as 10.
 void SetTimer(TargetId target, uint32_t id, uint32_t ms);
 bool KillTimer(TargetId target, uint32_t id); // false when there was no such timer
+bool HasTimer(TargetId target, uint32_t id);
 size_t TimerCount();
 
 // Runs the main loop until PostQuit; returns the quit code. Headless, it also ends (with 0) once nothing

@@ -119,6 +119,7 @@ void Route(Message& m)
     if (IsMouseMessage(m.fMessage)) {
         IntPoint p{MouseX(m.fLParam), MouseY(m.fLParam)};
         st.fCursor = p;
+        st.fCursorKnown = true;
         if (RouteCaptionMouse(m, p)) return;
         SurfaceRec* to = Find(st.fCapture);
         if (!to) {
@@ -193,6 +194,7 @@ void ComposeInto(std::vector<uint8_t>& frame, SurfaceId parent)
 void InstallSurfaceRouting()
 {
     State().fQueuedBehindKey = 0;
+    State().fCursorKnown = false;
     SetMessageRouter(Route);
     SetPaintHook(ProducePaint);
 }
@@ -508,6 +510,14 @@ IntPoint GetCursorFramePos()
     // rests just beyond the window's edge.
     if (const WindowBackend* backend = ActiveWindowBackend())
         if (const std::optional<IntPoint> beyond = backend->PointerBeyondWindow()) return *beyond;
+    return State().fCursor;
+}
+
+std::optional<IntPoint> PointerOverWindow()
+{
+    if (!State().fCursorKnown) return std::nullopt;
+    if (const WindowBackend* backend = ActiveWindowBackend(); backend && backend->PointerBeyondWindow())
+        return std::nullopt;
     return State().fCursor;
 }
 

@@ -12,6 +12,7 @@
 #include "oslayer/Window.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,9 @@ SurfaceId GetFocusSurface();
 // The pointer's position in frame pixels: its last move over the window, or where it is now once it has
 // left the window (then possibly outside the frame); and a frame point in a surface's client coordinates.
 IntPoint GetCursorFramePos();
+// Where the pointer rests over the window, as its last mouse message put it (frame pixels); none before the
+// first mouse message since the back end started, and none while the pointer is beyond the window.
+std::optional<IntPoint> PointerOverWindow();
 IntPoint FrameToSurface(SurfaceId id, IntPoint framePoint);
 
 // ---- Captions ----

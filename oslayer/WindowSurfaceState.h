@@ -56,6 +56,7 @@ struct SurfaceState {
     SurfaceId fFocus = 0;
     std::vector<SurfaceId> fFocusBefore; // the surfaces that had the focus before, the latest last
     IntPoint fCursor;
+    bool fCursorKnown = false; // a mouse message came since the routing was installed
     TargetId fKeyTarget = 0;      // where the last key press went
     size_t fQueuedBehindKey = 0;  // messages still to be taken that were queued when that key was taken
     CaptionTrack fTrack;

@@ -174,6 +174,9 @@ intptr_t CIncludeView::WindowProc(const os::Message& m)
     case os::WM_RBUTTONUP:
         MouseUp(m);
         return 0;
+    case kMsgPointerText:
+        if (!fInputEnabled) return 0; // as a movement of the pointer is ignored
+        break;
     case os::WM_MOUSEMOVE:
         if (!fInputEnabled) return 0;
         if (auto& cont = GetFrameworkHooks().fTrackerContinue)

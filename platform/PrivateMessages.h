@@ -9,6 +9,7 @@ constexpr uint32_t kMsgFrameNextPhase = os::WM_USER + 100; // 1124, to the main 
 constexpr uint32_t kMsgMcWindow = os::WM_USER + 104;       // 1128, to a framework window's host
 constexpr uint32_t kMsgMovieNotify = os::WM_USER + 200;    // 1224, to the game view: the movie's new mode
 constexpr uint32_t kMsgIncludeRoot = os::WM_USER + 239;    // 1263, to a host: 1 adopt the tree, 0 release it
+constexpr uint32_t kMsgPointerText = os::WM_USER + 240;    // 1264, to the host under the pointer: ask again
 constexpr uint32_t kMsgPostedEvent = 3008;                 // to the main frame: perform a posted command
 constexpr uint32_t kMsgShowScreen = 9248;                  // to the main frame: switch to a screen
 

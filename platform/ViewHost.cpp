@@ -3,8 +3,12 @@
 #include "platform/ViewHost.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "oslayer/App.h"
 #include "oslayer/WindowMessages.h"
+#include "platform/PrivateMessages.h"
+#include "platform/QuickDraw.h"
 
 KeyEventRec gKeyEvent;
 
@@ -12,6 +16,26 @@ namespace {
 
 FrameworkHooks gHooks;
 EdgeScrollHook gEdgeScroll;
+
+// The receiver of the pointer's asking again, and its one-shot timer: a timer runs only once no posted message
+// waits, so the views are asked when the change and what follows it are done.
+constexpr os::TargetId kPointerTextTarget = 0x7FFF0142;
+constexpr uint32_t kPointerTextTimerId = 1;
+constexpr uint32_t kPointerTextDelayMs = 10;
+
+void AskUnderThePointer()
+{
+    os::KillTimer(kPointerTextTarget, kPointerTextTimerId);
+    // A press held (the capture) is the tracker's; a pointer never seen over the window, or gone beyond it,
+    // rests on nothing of the game's.
+    const std::optional<os::IntPoint> over = os::PointerOverWindow();
+    if (!over || os::GetSurfaceCapture() != 0) return;
+    const os::IntPoint at = *over;
+    const os::SurfaceId surface = os::SurfaceAtFramePoint(at.x, at.y);
+    if (surface == 0) return;
+    const os::IntPoint local = os::FrameToSurface(surface, at);
+    os::SendMessage(surface, kMsgPointerText, 0, os::MakeMouseLParam(local.x, local.y));
+}
 
 os::IntRect ToInt(const Rect& r)
 {
@@ -48,6 +72,16 @@ void CallEdgeScrollHook(int32_t x, int32_t y)
 bool HasEdgeScrollHook()
 {
     return static_cast<bool>(gEdgeScroll);
+}
+
+void RequestPointerTextRefresh()
+{
+    if (!os::PointerOverWindow() || os::HasTimer(kPointerTextTarget, kPointerTextTimerId)) return;
+    os::SetMessageHandler(kPointerTextTarget, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage == os::WM_TIMER && m.fWParam == kPointerTextTimerId) AskUnderThePointer();
+        return 0;
+    });
+    os::SetTimer(kPointerTextTarget, kPointerTextTimerId, kPointerTextDelayMs);
 }
 
 void CopySurfaceToScreen(os::SurfaceId surface, const Rect& frameRect)
@@ -100,6 +134,7 @@ void CHostWindow::CreateSurface(const Rect& frameRect)
     DestroySurface();
     fSurface = os::CreateSurface(ToInt(frameRect));
     os::SetMessageHandler(fSurface, [this](const os::Message& m) { return WindowProc(m); });
+    RequestPointerTextRefresh(); // a window may have come up under the pointer
 }
 
 void CHostWindow::DestroySurface()
@@ -109,6 +144,7 @@ void CHostWindow::DestroySurface()
     os::KillTimer(fSurface, kTrackingTimerId);
     os::DestroySurface(fSurface);
     fSurface = 0;
+    RequestPointerTextRefresh(); // what lay under the window is under the pointer again
 }
 
 void CHostWindow::InvalidateRect(const Rect* rect)
@@ -145,7 +181,9 @@ void CHostWindow::UpdateNow()
 
 void CHostWindow::EnableWindow(bool enable)
 {
+    if (enable == os::IsSurfaceEnabled(fSurface)) return;
     os::EnableSurface(fSurface, enable);
+    RequestPointerTextRefresh(); // the pointer's window takes the pointer, or leaves it to another
 }
 
 bool CHostWindow::IsWindowEnabled() const
@@ -155,7 +193,9 @@ bool CHostWindow::IsWindowEnabled() const
 
 void CHostWindow::ShowWindow(bool show)
 {
+    if (show == os::IsSurfaceShown(fSurface)) return;
     os::ShowSurface(fSurface, show);
+    RequestPointerTextRefresh();
 }
 
 bool CHostWindow::IsWindowVisible() const
@@ -267,6 +307,11 @@ intptr_t CHostWindow::WindowProc(const os::Message& m)
     }
     if (m.fMessage == os::WM_TIMER && m.fWParam == kTrackingTimerId) {
         if (gHooks.fTrackerTimer) gHooks.fTrackerTimer();
+        return 0;
+    }
+    if (m.fMessage == kMsgPointerText) {
+        if (HostedView* tree = HostedTree(); tree && gDrawingEnabled)
+            tree->HostRefreshPointerText(Point{os::MouseX(m.fLParam), os::MouseY(m.fLParam)});
         return 0;
     }
     return os::DefaultMessageHandling(m);

@@ -50,6 +50,10 @@ public:
     virtual bool HostMouseDown(Point where, const MouseEventRec* event) = 0;
     virtual bool HostMouseUp(Point where) = 0;
     virtual bool HostAdjustCursor(Point where) = 0;
+    // The pointer rests at the point while something the views there show it changed: its cursor and the
+    // information bar's text as a pointer movement gives them, but for words given the bar apart from the
+    // pointer (what a click did), which stay until the pointer moves.
+    virtual void HostRefreshPointerText(Point where) = 0;
     virtual void HostKeyEvent(KeyEventRec& key) = 0;       // the view's DoKeyEvent
     virtual void HostDialogKeyEvent(KeyEventRec& key) = 0; // its window's dialog behaviour's DoKeyEvent
     virtual void HostSetHostWindow(CHostWindow* host) = 0; // the whole tree
@@ -88,6 +92,12 @@ using EdgeScrollHook = std::function<void(int32_t x, int32_t y, int32_t unused)>
 void SetEdgeScrollHook(EdgeScrollHook hook);
 void CallEdgeScrollHook(int32_t x, int32_t y);
 bool HasEdgeScrollHook();
+
+// Something the views show the pointer changed (a view's help, its being shown or enabled, its place in its
+// tree or its frame): once the program has handled what changed it, the host under a pointer that rests on the
+// window asks its views again (kMsgPointerText), as a movement of the pointer would. Requests before then
+// make one asking.
+void RequestPointerTextRefresh();
 
 // The timer the mouse tracker runs on the tracked control's host.
 constexpr uint32_t kTrackingTimerId = 239;

@@ -108,6 +108,8 @@ const std::vector<BarTextList>& Lists()
         {kScreenMainMap, 10029, 15, 17, "M", {}},
         {kScreenMainMap, 10029, 18, 21, "T", {}},
         {kScreenMainMap, 10029, 22, 23, "G", {}},
+        // The portrait's help where no tile is left for the civilian's job.
+        {kScreenMainMap, 10029, 24, 24, "", {}},
         // The capital's site: the province of a site, or why a tile of the power's land cannot take it.
         {kScreenCitySite, 10043, 1, 4, "", {}, 0, 0, 0, false, true},
         // The diplomacy map's clicks: [1] the country, [2] a cost, a share of the price or the refusal.

@@ -219,6 +219,8 @@ std::string TDealLine::Text() const
         return F(Desk(42), {partnerName, commodity});
     case kDealMarkNotPut:
         return F(Desk(43), {partnerName, commodity});
+    case kDealMarkSoldOut:
+        return F(Desk(44), {partnerName, commodity});
     case kDealMarkNoCargo:
         // The power's own offer, which its fleet had no cargo space left to ship to the nation.
         return F(Desk(40), {partnerName, commodity});

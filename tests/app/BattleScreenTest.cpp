@@ -292,7 +292,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
     if (!std::getenv("TV_ART_DATA"))
-        frametest::ExpectFramePinned(os::ComposedFrame(), 0x1f7e145e7a3553cfull, "BattleScreen");
+        frametest::ExpectFramePinned(os::ComposedFrame(), 0xd862cf9d9a9176b3ull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.
@@ -865,6 +865,34 @@ TEST_F(BattleScreenTest, TheHiddenFightingButtonsTellNothingWhileASideDeploys)
     DeployByClicks(view);
     ASSERT_TRUE(fBattle->fFighting);
     EXPECT_EQ(TViewMgr::FindMainSubview(MakeFourCC("auto"))->fHelpText, autoHelp);
+}
+
+// The pointer rests on the button that ends the deployment ("Done deploying: the other side deploys") as it is
+// clicked: the side's units take their places, the other side deploys and the fight begins, where the button
+// retreats. The bar under the still pointer tells the button's new use, as a movement of the pointer would.
+TEST_F(BattleScreenTest, TheBarUnderAStillPointerFollowsTheDeploymentButtonIntoTheFight)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle();
+    ASSERT_FALSE(fBattle->fFighting);
+    if (gHelpMgr && gHelpMgr->fHelpWindow) ClickPane("help");
+    TView* button = TViewMgr::FindMainSubview(MakeFourCC("retr"));
+    ASSERT_NE(button, nullptr);
+    const Rect at = button->GetGlobalFrame();
+    const int x = (at.left + at.right) / 2, y = (at.top + at.bottom) / 2;
+    os::headless::QueueMouseMove(os::NowMs() + 5, x, y);
+    Run(150);
+    std::string deploying, fighting;
+    gSimMgr->GetListString(kTacBattleStrings, 46, deploying);
+    gSimMgr->GetListString(kTacBattleStrings, 34, fighting);
+    ASSERT_NE(gInfoBar, nullptr);
+    ASSERT_EQ(gInfoBar->GetText(), deploying);
+    os::headless::QueueClick(os::NowMs() + 5, x, y);
+    Run(60);
+    ASSERT_TRUE(RunUntilThePersonsTurn(fBattle->fSides[0]));
+    Run(60);
+    ASSERT_EQ(gInfoBar, dynamic_cast<TInfoBarText*>(TViewMgr::FindMainSubview(MakeFourCC("curs"))));
+    EXPECT_EQ(gInfoBar->GetText(), fighting);
 }
 
 // Every control of the toolbar that answers the pointer says what it is for: the coat of arms, and the cards

@@ -140,7 +140,10 @@ TEST_F(EndToEndOrdersTest, OverACountryTheInformationBarNamesTheOrderTheCountryA
         Run(300);
         EXPECT_TRUE(row.fCarriedOut(self, country, *map)) << "the click carried out the order";
         EXPECT_EQ(self.fTreasury, treasuryBefore - row.fCost);
-        if (row.fRefusal != 0) EXPECT_GT(fSeen.fDialogs.size(), dialogs) << "the refusal was told";
+        if (row.fRefusal != 0) {
+            EXPECT_GT(fSeen.fDialogs.size(), dialogs) << "the refusal was told";
+            PointAt(at); // its OK was clicked elsewhere: the pointer back on the country
+        }
         // The pointer has not moved since the click: the bar already tells the next click's order there.
         EXPECT_EQ(InfoBarText(), row.fAfterItem >= 0
                                      ? ListText(kOrderTexts, row.fAfterItem, {name, Money(row.fCost)})

@@ -113,6 +113,10 @@ std::vector<uint8_t> IndustryScreenTest::DrawScreen()
     view->fClockStep = 8;
     view->RedrawPicture();
     Run(50);
+    // The pointer rests at the frame's corner in both back ends: a real window's pointer rests where the
+    // display put it, and the screen tells of what lies under it (a building it frames, its help).
+    os::headless::InjectInputNow({os::NowMs(), os::headless::InputKind::kMouseMove, 0, 479});
+    Run(50);
     os::ComposeAndPresent();
     std::vector<uint8_t> frame = os::ComposedFrame();
     if (os::CurrentBackend() == os::BackendKind::kSdl) {
@@ -666,9 +670,9 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
         uint64_t fPinned;
     };
     static constexpr Case kCases[] = {
-        {0, 0x47fb4df58447fc56ull},  {4, 0x77c01decc333af74ull},  {7, 0x1db91456d8ca21efull},
-        {9, 0x05c3fb6e120a6b5dull},  {12, 0xdd6d22c4e8a3c4ccull}, {13, 0xf36e05fd25abb603ull},
-        {14, 0x52d5a7e50d8ede7cull}, {15, 0x2cc857ea02ed017cull},
+        {0, 0xff15475a6b82f73eull},  {4, 0x77c01decc333af74ull},  {7, 0xc850f0fb4bd205e4ull},
+        {9, 0x8fcc54718825634cull},  {12, 0x0b2402cbf5c96608ull}, {13, 0xcb074d0b9a1ad6bcull},
+        {14, 0x4b115a12c57abd87ull}, {15, 0xcc8f907f773c0558ull},
     };
     ASSERT_TRUE(Start());
     // A textile mill and a lumber mill that stand (a click on an empty site asks to build).

@@ -26,7 +26,7 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr int kHostsPower = 3; // the power the host picks on the set-up
-constexpr uint64_t kHostedLoungeHash = 0x3806d323ccc0ee00ull;
+constexpr uint64_t kHostedLoungeHash = 0xfa46b0772d4a3ce5ull;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:

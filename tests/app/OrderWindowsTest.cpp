@@ -37,8 +37,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0x657813bd284ddd83ull;
-constexpr uint64_t kUniversityFrameHash = 0x59409c2c8b29c6ffull;
+constexpr uint64_t kShipyardFrameHash = 0xc383f72e64f06780ull;
+constexpr uint64_t kUniversityFrameHash = 0x32935a51fdc0cd56ull;
 
 FourCC IdOf(const std::string& id)
 {

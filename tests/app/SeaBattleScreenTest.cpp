@@ -189,7 +189,7 @@ TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfter
     Run(100);
     KeepFrame("seabattle");
     if (!std::getenv("TV_ART_DATA"))
-        frametest::ExpectFramePinned(os::ComposedFrame(), 0x097c11bf6190b69aull, "SeaBattleScreen");
+        frametest::ExpectFramePinned(os::ComposedFrame(), 0x20a2b6703f19b31aull, "SeaBattleScreen");
 
     // The person's ships fight by clicks: the first sails toward the nearest enemy and fires when one is in
     // range, then ends its turn with the toolbar; the next ends its turn with a click on its own hex.

@@ -45,8 +45,8 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
 constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
-constexpr uint64_t kRandomSetupHash = 0xe9f96bcff3d6a978ull;
-constexpr uint64_t kChooserHash = 0xe8996936fc8e20eeull;
+constexpr uint64_t kRandomSetupHash = 0x30cf9c55ea535341ull;
+constexpr uint64_t kChooserHash = 0x0b96797b0edbc815ull;
 constexpr uint64_t kSeedDialogHash = 0x48f7bb368f36eecaull;
 
 class SetupScreensTest : public ScreenSessionTest {

@@ -54,8 +54,8 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0x0603000b8a7bb0cfull;
-constexpr uint64_t kLoadScreenHash = 0x064b0bcc01d95514ull;
+constexpr uint64_t kSaveScreenHash = 0x440bfe19a3e300d7ull;
+constexpr uint64_t kLoadScreenHash = 0xa6f6bf9fa9a85bd6ull;
 constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
 constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;

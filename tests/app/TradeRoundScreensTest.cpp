@@ -70,7 +70,7 @@ constexpr uint64_t kWaitingDeskHash = 0x23f9c3db5d3b5968ull;
 constexpr uint64_t kOfferDeskHash = 0x428449f1b2589e11ull;
 constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
-constexpr uint64_t kTradeBookNationsHash = 0x17454cb24ed0d6ecull;
+constexpr uint64_t kTradeBookNationsHash = 0x6da9dec8580c5c3dull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
 constexpr uint64_t kNewspaperHash = 0x63ec1fcf04788351ull;
 constexpr uint64_t kDealBookWithDealsHash = 0xb0874da77a363b32ull;
@@ -611,7 +611,7 @@ TEST_F(TradeRoundScreensTest, EveryRecordOfTheDealBookStandsWholeInTheBodyTypeWi
         // Bought, bought dearer, refused, and never put to the person for each reason.
         for (const auto& [quantity, price] :
              {std::pair{4, bought}, {2, bought + 50}, {0, bought}, {0, 0}, {0, kDealMarkNoMoreWanted},
-              {0, kDealMarkPersonAway}, {0, kDealMarkNotPut}})
+              {0, kDealMarkPersonAway}, {0, kDealMarkNotPut}, {0, kDealMarkSoldOut}})
             fPower->AddCommodityOffer(1, 9, quantity, c.fBought, price);
         // Sold, sold dearer, a shipment lost four ways, and no cargo space left to ship to a nation.
         for (const auto& [quantity, price] : {std::pair{6, sold}, {3, sold + 1}, {0, -123456}, {0, -123457},
@@ -626,7 +626,7 @@ TEST_F(TradeRoundScreensTest, EveryRecordOfTheDealBookStandsWholeInTheBodyTypeWi
         for (const char* id : {"boug", "sold"})
             for (TLineData* data : dynamic_cast<TPageView*>(Find(id))->fLines)
                 if (auto* line = dynamic_cast<TDealLine*>(data)) records.insert(line->Text());
-        ASSERT_EQ(records.size(), 14u);
+        ASSERT_EQ(records.size(), 15u);
         // Each page pair in turn: each record's text view in the body type, its lines whole in the view, the
         // view within its page.
         std::multiset<std::string> shown;
@@ -651,7 +651,8 @@ TEST_F(TradeRoundScreensTest, EveryRecordOfTheDealBookStandsWholeInTheBodyTypeWi
 
 // Offers never put to the person are told with why, as the round recorded them: turns run off (the person was
 // not there to ask, the whole cargo space unused), the person's "no more" of the goods this round, and the cargo
-// space gone. None of the first two reads as if the cargo space had run out.
+// space gone. None of the first two reads as if the cargo space had run out. In every round some sellers sell
+// all they offer to the buyers before the person: those offers are told as sold to others.
 TEST_F(TradeRoundScreensTest, TheDealBookTellsWhyEachOfferWasNeverPutToThePerson)
 {
     struct Case {
@@ -667,6 +668,7 @@ TEST_F(TradeRoundScreensTest, TheDealBookTellsWhyEachOfferWasNeverPutToThePerson
         {"no more of the goods", 1, 0, true, kDealMarkNoMoreWanted, 41},
         {"no cargo space", 0, 0, false, 0, 36},
     };
+    int32_t soldOut = 0;
     ASSERT_TRUE(Start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
@@ -696,6 +698,11 @@ TEST_F(TradeRoundScreensTest, TheDealBookTellsWhyEachOfferWasNeverPutToThePerson
             int32_t value = 0;
             ASSERT_TRUE(fPower->GetCommodityOffer(line->fCommodity, line->fEntry, kind, quantity, partner, value));
             const std::string goods = ListItemText(10011, line->fCommodity);
+            if (value == kDealMarkSoldOut) {
+                EXPECT_EQ(line->Text(), Formatted(ListItemText(10048, 44), {Name(partner), goods}));
+                ++soldOut;
+                continue;
+            }
             if (c.fNoMore && value != c.fMark) {
                 // The offer refused on the desk.
                 EXPECT_EQ(line->Text(), Formatted(ListItemText(10048, 22), {Name(partner), goods}));
@@ -708,6 +715,7 @@ TEST_F(TradeRoundScreensTest, TheDealBookTellsWhyEachOfferWasNeverPutToThePerson
         }
         EXPECT_GT(notAsked, 0);
     }
+    EXPECT_GT(soldOut, 0);
 }
 
 TEST_F(TradeRoundScreensTest, ABookOfOnePagePairOffersNoCornerAndTheMinorNationsGetTheirSection)

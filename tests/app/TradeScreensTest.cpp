@@ -527,6 +527,10 @@ std::vector<std::vector<uint8_t>> TradeScreensTest::DrawScreens()
     for (const ScreenCase& c : kScreenCases) {
         gTechMgr->fWorldHasTech[kTechOil] = c.fScreen == kScreenTrade2 ? 1 : 0;
         gViewMgr->ShowScreen(c.fScreen, kLocalPower);
+        // The pointer rests at the frame's corner in both back ends: a real window's pointer rests where the
+        // display put it, and the screens tell of what lies under it.
+        Run(50);
+        os::headless::InjectInputNow({os::NowMs(), os::headless::InputKind::kMouseMove, 0, 479});
         frames.push_back(Frame());
         if (os::CurrentBackend() == os::BackendKind::kSdl) {
             std::vector<uint32_t> pixels;

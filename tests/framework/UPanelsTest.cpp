@@ -86,6 +86,8 @@ protected:
                 {1001501, "light"},
                 {1001506, "total"},
                 {1000801, "Miner"},
+                {1002913, "Click a highlighted tile for its job."},
+                {1002924, "No tile is left for its job."},
                 {1000802, "Prospector"},
                 {1002001, "[1] in [2]."},
                 {1002002, "Building a railway."},
@@ -572,6 +574,23 @@ TEST_F(PanelsTest, TheHeadquartersButtonIsPressedByAClickAndByItsHiliteEventsWhi
     Click(20, 20);
     EXPECT_EQ(hq->fHilite, 0);
     EXPECT_TRUE(fPanel->fEvents.empty());
+}
+
+// The portrait of the civilian commanded tells how to give it its job while a tile is highlighted for it, and
+// that none is left where none is (a prospector whose land is all searched).
+TEST_F(PanelsTest, TheCivilianPortraitTellsWhetherATileIsLeftForItsJob)
+{
+    auto* toolbar = Place<TCivToolbar>(fPanel, "ucvl", Rect{0, 300, 640, 380});
+    auto* portrait = Place<TPicture>(toolbar, "unit", Rect{10, 4, 74, 68});
+    int32_t miner = 0;
+    for (const bool hasWork : {true, false, true}) {
+        CivilianFacts facts{&miner, 0, 100, 0, 0, 2};
+        facts.fHasWork = hasWork;
+        toolbar->ShowUnit(&facts);
+        EXPECT_TRUE(portrait->fShown);
+        EXPECT_EQ(portrait->fHelpText,
+                  hasWork ? "Click a highlighted tile for its job." : "No tile is left for its job.");
+    }
 }
 
 TEST_F(PanelsTest, ACivilianButtonShowsItsUnitsImageAndMakesTheUnitCurrent)

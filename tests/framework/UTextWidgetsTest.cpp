@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "framework/TextFit.h"
 #include "framework/UPictureButton.h"
@@ -474,6 +475,61 @@ TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
         EXPECT_EQ(bar->GetText(), step.fShown) << step.fWhat;
     }
     bar->Free();
+}
+
+// The control under a still pointer changes: the bar tells what the pointer rests on now, as a movement of the
+// pointer would (its new help, the view that takes its place, nothing where it went), once the change is done;
+// words a click gave the bar stay until the pointer moves.
+TEST_F(TextWidgetTest, TheBarFollowsTheControlUnderAStillPointer)
+{
+    const Rect kButton{100, 100, 160, 124};
+    struct Case {
+        const char* fWhat;
+        std::function<void(TControl* button, TView* root)> fChange;
+        const char* fDirect; // given to the bar directly before the change, or null
+        const char* fShown;
+    };
+    const Case kCases[] = {
+        {"its help changes", [](TControl* b, TView*) { SetViewHelpText("Cancel the purchase.", b); }, nullptr,
+         "Cancel the purchase."},
+        {"it is hidden and disabled",
+         [](TControl* b, TView*) {
+             b->SetShown(false, true);
+             b->SetEnabledRedraw(false, true);
+         },
+         nullptr, ""},
+        {"another control takes its place",
+         [kButton](TControl* b, TView* root) {
+             b->Free();
+             SetViewHelpText("Move the next unit.", Place<TControl>(root, "next", kButton));
+         },
+         nullptr, "Move the next unit."},
+        {"it shrinks from under the pointer", [](TControl* b, TView*) { b->SetSize(Point{10, 24}, true); },
+         nullptr, ""},
+        {"a view with help is put over it",
+         [kButton](TControl*, TView* root) {
+             SetViewHelpText("The order stands.", Place<TView>(root, "covr", kButton));
+         },
+         nullptr, "The order stands."},
+        {"a click gave the bar its own words", [](TControl* b, TView*) { SetViewHelpText("Cancel it.", b); },
+         "Bought.", "Bought."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fWhat);
+        auto* bar = InstallInfoBar();
+        auto* button = Place<TControl>(fRoot, "butn", kButton);
+        SetViewHelpText("Buy this technology.", button);
+        Move(120, 110);
+        ASSERT_EQ(bar->GetText(), "Buy this technology.");
+        if (c.fDirect) bar->ShowText(c.fDirect);
+        c.fChange(button, fRoot);
+        Run(30);
+        EXPECT_EQ(bar->GetText(), c.fShown);
+        for (const FourCC id : {MakeFourCC("butn"), MakeFourCC("next"), MakeFourCC("covr")})
+            if (TView* view = fRoot->FindSubView(id); view && view != fRoot) view->Free();
+        bar->Free();
+        Move(2, 2);
+    }
 }
 
 TEST_F(TextWidgetTest, AnInfoBarOverAPictureHasThePictureRepaintedBehindTheNewText)

@@ -58,6 +58,10 @@ public:
         return true;
     }
     bool HostAdjustCursor(Point) override { return false; }
+    void HostRefreshPointerText(Point where) override
+    {
+        fLog.push_back("pointer " + std::to_string(where.h) + "," + std::to_string(where.v));
+    }
     void HostKeyEvent(KeyEventRec& key) override { fLog.push_back("key " + std::to_string(key.fCode)); }
     void HostDialogKeyEvent(KeyEventRec& key) override
     {
@@ -214,6 +218,59 @@ TEST_F(ViewHostTest, MouseMessagesReachTheRootUnlessInputIsOff)
     ASSERT_FALSE(scrolls.empty());
     EXPECT_EQ(scrolls.back(), (Point{2, 2}));
     fView->SetInputEnabled(1);
+}
+
+// Something the views show the pointer changed: the tree under a pointer that rests on the window is asked
+// again at the pointer's place, in its host's coordinates, once for every request made before it could be;
+// nothing is asked of a pointer never seen over the window, while a press is held (the capture, the
+// tracker's), or while the game view takes no input.
+TEST_F(ViewHostTest, ARequestAsksTheTreeUnderAStillPointerOnce)
+{
+    FakeTree floating;
+    floating.fFrame = Rect{300, 200, 400, 260};
+    auto* host = new CMcWindow(&floating);
+    floating.fHost = host;
+    host->Send(kMsgMcWindow, kMcWindowShow);
+    const auto asked = [](const FakeTree& tree) {
+        std::vector<std::string> out;
+        for (const std::string& line : tree.fLog)
+            if (line.rfind("pointer ", 0) == 0) out.push_back(line);
+        return out;
+    };
+    Run(20);
+    RequestPointerTextRefresh();
+    Run(50);
+    EXPECT_TRUE(asked(fRoot).empty()) << "the pointer was never over the window";
+
+    struct Case {
+        const char* fWhat;
+        int fX, fY;
+        bool fCapture, fInputOff;
+        std::vector<std::string> fRoot, fFloating;
+    };
+    const Case cases[] = {
+        {"over the game view", 120, 90, false, false, {"pointer 120,90"}, {}},
+        {"over the floating window", 310, 215, false, false, {}, {"pointer 10,15"}},
+        {"a press held", 120, 90, true, false, {}, {}},
+        {"the game view's input off", 120, 90, false, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        hl::QueueMouseMove(os::NowMs() + 1, c.fX, c.fY);
+        Run(20);
+        fRoot.fLog.clear();
+        floating.fLog.clear();
+        if (c.fCapture) os::SetSurfaceCapture(fView->Surface());
+        if (c.fInputOff) fView->SetInputEnabled(0);
+        RequestPointerTextRefresh();
+        RequestPointerTextRefresh();
+        Run(50);
+        EXPECT_EQ(asked(fRoot), c.fRoot);
+        EXPECT_EQ(asked(floating), c.fFloating);
+        os::ReleaseSurfaceCapture();
+        fView->SetInputEnabled(1);
+    }
+    host->Send(kMsgMcWindow, kMcWindowDestroy);
 }
 
 TEST_F(ViewHostTest, KeysGoToTheRootAndTheFrontWindowOrOnlyToTheModalOne)

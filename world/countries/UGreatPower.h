@@ -33,6 +33,7 @@ constexpr int32_t kDealMarkNoCargo = -123460;
 constexpr int32_t kDealMarkNoMoreWanted = -123461; // the power had asked for no more of the commodity this round
 constexpr int32_t kDealMarkPersonAway = -123462;   // turns were run off: the person was not there to be asked
 constexpr int32_t kDealMarkNotPut = -123463;       // the offer desk could not put it to the person
+constexpr int32_t kDealMarkSoldOut = -123464;      // the seller had sold all it offered before the offer came
 
 // A diplomatic notice or incoming offer: {code, country}; 4 bytes in a record list.
 struct DiplomaticNoticeRec {

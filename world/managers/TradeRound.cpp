@@ -92,7 +92,13 @@ bool OfferDeal(const DealRec& deal, int commodity, DealRec& offered)
                 power->AddCommodityOffer(kSale, deal.fBuyer, 0, commodity, kDealMarkNoCargo);
         amount = std::min<int>(amount, free);
     }
-    if (amount < 1) return false;
+    if (amount < 1) {
+        // The seller's goods went to the buyers before this one: a person who bid for them reads in the deal
+        // book that the offer came to nothing, as for every other offer never put.
+        if (TGreatPower* buyer = PowerAt(deal.fBuyer); buyer && buyer->fHuman)
+            buyer->AddCommodityOffer(kOfferReceived, deal.fSeller, 0, commodity, kDealMarkSoldOut);
+        return false;
+    }
     offered = deal;
     offered.fAmountOffered = Clamp16(amount);
     return gCountries[deal.fBuyer]->HandleTradeOffer(deal.fSeller, amount, deal.fPrice, commodity);

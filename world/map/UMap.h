@@ -503,6 +503,8 @@ public:
     // Why the civilian's work cannot go on the tile (CivWorkRefusal), kCivWorkAllowed where its mask
     // makes the tile selectable; money is not asked here.
     int CivilianWorkRefusal(const TCivUnit& unit, int tile);
+    // Whether its mask would make any tile of the map selectable: somewhere its work may go.
+    bool HasCivilianWork(const TCivUnit& unit);
 
     // --- Tile pictures (UMapMasks.cpp): picture numbers of the picture module, 0 nothing ---
     int16_t GetTerrainPicture(int tile) const;

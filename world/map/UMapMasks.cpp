@@ -335,6 +335,16 @@ int TMapMgr::CivilianWorkRefusal(const TCivUnit& unit, int tile)
     return RuleOfKind(unit.fKind, rule) ? RefusalOf(rule)(*this, unit, tile, *t) : kCivWorkAllowed;
 }
 
+bool TMapMgr::HasCivilianWork(const TCivUnit& unit)
+{
+    Rule rule{};
+    if (!RuleOfKind(unit.fKind, rule)) return false;
+    const RefusalRule refusal = RefusalOf(rule);
+    for (int i = 0; i < int(fTiles.size()); ++i)
+        if (refusal(*this, unit, i, fTiles[size_t(i)]) == kCivWorkAllowed) return true;
+    return false;
+}
+
 void TMapMgr::MaskByRule(const TCivUnit& unit, CivWorkRule rule)
 {
     if (rule != Rule::kFishing) fMaskActive = 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "screens/shell/HelpMgr.h"
@@ -43,6 +44,7 @@ protected:
         ResetTurnWarnings();
         gProvinceThreatStrength = nullptr;
         gProvinceArmyStrength = nullptr;
+        gListShipsOf = nullptr;
     }
     // The name as the messages carry it: stored, with its grammar class.
     std::string Name(int country)
@@ -227,6 +229,44 @@ TEST_F(AdviserTest, EachDigitOfTheTurnComparesItsOwnFigure)
             EXPECT_EQ(fShown[0].title, c.shown[0]);
             EXPECT_EQ(fShown[0].first, Name(4));
         }
+    }
+}
+
+// Ships of class 3 (150 each) by power, as the navy lists them to the rival hint.
+std::array<int, kNumGreatPowers> gShipCounts{};
+void ListShips(int power, std::vector<ShipFigureRec>& out)
+{
+    out.assign(size_t(power >= 0 && power < kNumGreatPowers ? gShipCounts[size_t(power)] : 0),
+               ShipFigureRec{3, 0, -1, 150});
+}
+
+// The navy's hint (turns ending in 4) speaks where the rival's navy is more than twice ours, ours none at all
+// included, with the one text whose words hold either way ("... if we have one at all").
+TEST_F(AdviserTest, TheNavyHintComparesWarshipsAndHoldsWhereWeHaveNone)
+{
+    struct Case {
+        const char* what;
+        int own, rival;
+        bool spoken;
+    };
+    const Case kCases[] = {
+        {"none of ours", 0, 1, true},
+        {"more than twice ours", 1, 3, true},
+        {"exactly twice ours", 1, 2, false},
+        {"no navy anywhere", 0, 0, false},
+    };
+    gListShipsOf = ListShips;
+    gSimMgr->fTurn = 24;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        fShown.clear();
+        gShipCounts.fill(0);
+        gShipCounts[0] = c.own;
+        gShipCounts[4] = c.rival;
+        std::vector<Shown> expected;
+        if (c.spoken) expected.push_back({kKindAdvice, 20, 21, kMilitaryAdviser, Name(4)});
+        EXPECT_EQ(ShowRivalHint(), c.spoken);
+        EXPECT_EQ(fShown, expected);
     }
 }
 

@@ -385,6 +385,36 @@ TEST_F(TradeRoundTest, AnOfferThatFindsNoCargoSpaceLeftIsRecordedForTheNationsIt
     EXPECT_EQ(noCargo[0].fQuantity, 0);
 }
 
+// An offer the buyers before the person bought up never comes to the person: the person's deal book records
+// that the seller had sold it to others, as for every other offer never put; a computer power's book is left as
+// it was.
+TEST_F(TradeRoundTest, AnOfferSoldOutBeforeItCameToThePersonIsRecordedForThePerson)
+{
+    NationOffers(8, kWool, 6);
+    fGame.Power(0).fTradeBid[kWool] = -1; // the person
+    fGame.Power(2).fTradeBid[kWool] = -1; // another person, offered first
+    fGame.Power(2).fHuman = 1;
+    fGame.Power(3).fTradeBid[kWool] = -1; // a computer power, offered last
+    fGame.Power(3).fHuman = 0;
+    gDiplomacyMgr->fRelation[2][8] = 200;
+    gDiplomacyMgr->fRelation[3][8] = 0;
+    CollectOrders();
+    for (const int p : {0, 2, 3}) fGame.Power(p).ClearCommodityOffers();
+    gTradeMgr->StartDeals();
+    ASSERT_EQ(fDesk.fOffers.size(), 1u);
+    ASSERT_EQ(fDesk.fOffers[0].power, 2);
+    gTradeMgr->ExecuteDeal(2, 8, 6, gTradeMgr->GetPrice(kWool), kWool, false, false);
+    TNextTradeCommand::InitAndPost();
+    EXPECT_EQ(fDesk.fOffers.size(), 1u) << "nothing left to put to the person";
+    const std::vector<CommodityOfferRec>& records = fGame.Power(0).fCommodityOffers[kWool];
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fKind, 1) << "an offer received";
+    EXPECT_EQ(records[0].fCountry, 8);
+    EXPECT_EQ(records[0].fQuantity, 0);
+    EXPECT_EQ(records[0].fValue, kDealMarkSoldOut);
+    EXPECT_TRUE(fGame.Power(3).fCommodityOffers[kWool].empty());
+}
+
 // The round waits for the person's answer; the answer and one command go on with the next deal.
 TEST_F(TradeRoundTest, APersonsOfferPausesTheRoundUntilTheAnswerComes)
 {

@@ -325,6 +325,22 @@ INSTANTIATE_TEST_SUITE_P(Rules, OrderMasks, ::testing::ValuesIn(kMaskCases),
                              return name;
                          });
 
+// A civilian has work while its mask would make some tile of the map selectable: a prospector whose power's
+// only hill is searched has none left, though it stands on its own land.
+TEST(OrderMaskRules, ACivilianHasWorkWhileItsMaskLeavesATile)
+{
+    MaskWorld w;
+    w.Land(kU, 0);
+    TileRec& hill = w.Land(kT, 0, 9);
+    auto* prospector = new TCivUnit;
+    prospector->Init(kCivProspector, kU, gGreatPowers[0]);
+    EXPECT_TRUE(gMapMgr->HasCivilianWork(*prospector));
+    hill.fProspected = 1;
+    EXPECT_FALSE(gMapMgr->HasCivilianWork(*prospector));
+    gMapMgr->MaskForCivilian(prospector);
+    for (const TileRec& t : gMapMgr->fTiles) ASSERT_NE(t.fHighlight, 0) << "no tile is highlighted either";
+}
+
 TEST(OrderMaskRules, TheEngineersOwnTileAndTheMasksWithoutACivilian)
 {
     MaskWorld w;
