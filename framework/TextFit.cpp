@@ -40,6 +40,9 @@ void SetFaceAndSize(TStaticText& text, const TextStyleRec& face)
 
 bool FitTextLegibly(TStaticText& text, int16_t startSize, int32_t reserve)
 {
+    // From the starting size's own face: a pane whose earlier text fell to the body face would otherwise keep
+    // it, and its fit would depend on the text it showed before.
+    SetFaceAndSize(text, MakeTextStyle(0, startSize, 0));
     ShrinkTextToFit(text, std::min(startSize, kSmallestHeadingSize), startSize, reserve);
     if (Fits(text, reserve)) return true;
     SetFaceAndSize(text, MakeTextStyle(0, kBodyTextSize, 0));

@@ -15,10 +15,11 @@ constexpr int16_t kSmallestHeadingSize = 11;
 // view's height less `reserve` pixels (a text taller than its pane is cut at the bottom); no redraw. Given a
 // starting size the type is first set back to it (a pane whose texts change).
 void ShrinkTextToFit(TStaticText& text, int16_t smallestSize, int16_t startSize = 0, int32_t reserve = 0);
-// The type set back to its starting size, then a point smaller at a time while its small letters stay
-// legible (kSmallestHeadingSize), then the screens' body type in its own, narrower face, until the
-// word-wrapped text fits the view's height less `reserve`; no redraw. True when the text fits; a text that
-// does not fit in the body type either is left in the body type, cut: it is too long for its pane.
+// The type set back to its starting size in that size's own face (the face MakeTextStyle gives it), then a
+// point smaller at a time while its small letters stay legible (kSmallestHeadingSize), then the screens' body
+// type in its own, narrower face, until the word-wrapped text fits the view's height less `reserve`; no
+// redraw. True when the text fits; a text that does not fit in the body type either is left in the body type,
+// cut: it is too long for its pane.
 bool FitTextLegibly(TStaticText& text, int16_t startSize, int32_t reserve = 0);
 
 // The compact type: the heading face at 8 points, 10 pixels a line, whose small letters (5 pixels, in a

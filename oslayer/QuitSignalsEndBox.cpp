@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,10 +85,27 @@ void TakeDefaultQuitActionsInChild()
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, sig);
-    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr); // the watch's thread holds it back
     ::kill(::getpid(), sig);
     // Were the signal held back somewhere after all, the program still ends as the shell reports a signal's end.
     ::_exit(128 + sig);
+}
+
+// The watch's thread: a signal's number read from the pipe ends the box and the program; 0 stops it.
+void Watch(int readEnd)
+{
+    for (;;) {
+        pollfd wait{readEnd, POLLIN, 0};
+        if (::poll(&wait, 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        unsigned char byte = 0;
+        const ssize_t n = ::read(readEnd, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || byte == 0) return;
+        EndBoxAndProgram(byte);
+    }
 }
 
 } // namespace
@@ -118,21 +136,27 @@ QuitSignalsEndBox::QuitSignalsEndBox()
     ::fcntl(fWake[1], F_SETFL, O_NONBLOCK); // a handler never waits on a full pipe
     sWatcher = ::getpid();
     sWakeFd = fWake[1];
-    const int readEnd = fWake[0];
-    fWatch = std::thread([readEnd] {
-        for (;;) {
-            pollfd wait{readEnd, POLLIN, 0};
-            if (::poll(&wait, 1, -1) < 0) {
-                if (errno == EINTR) continue;
-                return;
-            }
-            unsigned char byte = 0;
-            const ssize_t n = ::read(readEnd, &byte, 1);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0 || byte == 0) return;
-            EndBoxAndProgram(byte);
-        }
-    });
+    // The watch holds the quit signals back (a thread starts with its maker's mask), as the display library's
+    // threads do, so that the handler runs on a thread of the program's: a signal sent while the box lives has
+    // its byte ahead of the stop the box's end writes. Taken on the watch's thread, it could be handled after
+    // the stop, and went to the handler from before as if it had come after the box.
+    sigset_t quit;
+    sigemptyset(&quit);
+    for (const int sig : kSignals) sigaddset(&quit, sig);
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, &quit, &mask);
+    try {
+        fWatch = std::thread(&Watch, fWake[0]);
+    } catch (const std::system_error&) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    if (!fWatch.joinable()) { // no thread to be had: the box goes unwatched, as with no pipe
+        sWakeFd = -1;
+        ::close(fWake[0]);
+        ::close(fWake[1]);
+        fWake[0] = fWake[1] = -1;
+        return;
+    }
     for (size_t i = 0; i < std::size(kSignals); ++i) {
         struct sigaction now {};
         if (::sigaction(kSignals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;

@@ -261,6 +261,9 @@ void TBattleReportView::PostCreate(int32_t context)
         ShowReport(*ReportAt(1));
     }
 
+    // Each screen's blink starts unlit from its first step: the phase an earlier screen (or game) left would
+    // make the first blink come at any step.
+    gBattleMarkerBlink = {};
     SetIdleFrequency(kAnimatorFrequency);
     auto* idle = new TIdleMeAnimation();
     if (idle->Attach(this))

@@ -388,6 +388,23 @@ TEST_F(TextWidgetTest, FittingATextLegiblyTellsWhetherItFits)
     }
 }
 
+// A pane fitted again starts from its starting size's own face, whatever the text before it fell to: a text
+// that fits the heading face is set in it, as on a pane that showed nothing before.
+TEST_F(TextWidgetTest, FittingATextLegiblyAgainStartsFromTheStartingFace)
+{
+    const std::string longText = "Transport: not visited this turn. Carry goods to your industry.";
+    TStaticText* text = Place<TStaticText>(fRoot, "text", Rect{0, 0, 275, 21});
+    text->SetText(longText, false);
+    EXPECT_FALSE(FitTextLegibly(*text, 14));
+    ASSERT_NE(text->fTextStyle.fFamily, MakeTextStyle(0, 14, 0).fFamily) << "the long text fell to the body face";
+    text->SetText("Zoom.", false);
+    EXPECT_TRUE(FitTextLegibly(*text, 14));
+    EXPECT_EQ(text->fTextStyle.fFamily, MakeTextStyle(0, 14, 0).fFamily);
+    EXPECT_EQ(text->fTextStyle.fSize, 14);
+    fRoot->RemoveSubView(text);
+    text->Free();
+}
+
 TEST_F(TextWidgetTest, ThePointerOverAViewShowsItsHelpInTheInfoBar)
 {
     auto* bar = InstallInfoBar();

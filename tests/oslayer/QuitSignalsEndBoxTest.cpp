@@ -1,6 +1,6 @@
 // A signal to quit while a system message box waits: it ends the program by the signal's own action, also
-// when it comes just as the box closes; after the box the handlers from before are back; an ignored signal
-// stays ignored. Each case runs in a forked child, which is what the signal ends.
+// when it comes just as the box closes (the watch's own thread never takes one); after the box the handlers
+// from before are back; an ignored signal stays ignored. Each case runs in a forked child, which is what the signal ends.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,7 +8,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "oslayer/QuitSignalsEndBox.h"
@@ -110,6 +114,41 @@ TEST(QuitSignalsEndBoxTest, ASignalAsTheBoxClosesEndsTheProgramByIt)
             ASSERT_TRUE(EndedBy(status, c.signal)) << "run " << run << ": " << status;
         }
     }
+}
+
+// The signals the thread `task` of this process holds back, from /proc (SigBlk: bit n - 1 is signal n).
+uint64_t BlockedSignalsOf(const std::string& task)
+{
+    std::ifstream status("/proc/self/task/" + task + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigBlk:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    return 0;
+}
+
+// The watch's own thread never takes a quit signal: one the program sends itself while the box lives is taken
+// by the program's thread before the box can close, never by the watch after the box's end has begun.
+TEST(QuitSignalsEndBoxTest, TheWatchsThreadHoldsTheQuitSignalsBack)
+{
+    const int status = StatusOfChild([] {
+        const std::string self = std::to_string(::gettid());
+        const uint64_t before = BlockedSignalsOf(self);
+        const os::QuitSignalsEndBox box;
+        int others = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            const std::string name = task.path().filename().string();
+            if (name == self) continue;
+            ++others; // the child has no thread but its own and the watch's
+            const uint64_t blocked = BlockedSignalsOf(name);
+            for (const SignalCase& c : kSignals)
+                if ((blocked >> (c.signal - 1) & 1) == 0) childexit::ExitChild(c.signal);
+        }
+        if (BlockedSignalsOf(self) != before) childexit::ExitChild(99);
+        childexit::ExitChild(others == 1 ? 0 : 98);
+    });
+    EXPECT_TRUE(ExitedWith(status, 0))
+        << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+        << " (a signal's number: the watch's thread takes it; 98: no watch; 99: the program's thread's mask changed)";
 }
 
 TEST(QuitSignalsEndBoxTest, AfterTheBoxTheHandlersFromBeforeTakeTheSignals)
