@@ -290,6 +290,10 @@ std::vector<uint8_t> DiplomacyScreenTest::DrawScreen()
     relations->HandleEvent(12, relations, nullptr);
     map->ForceRedraw();
     Run(50);
+    // The pointer rests at the frame's corner in both back ends: a real window's pointer rests where the
+    // display put it, and the bar tells of the nation under it.
+    os::headless::InjectInputNow({os::NowMs(), os::headless::InputKind::kMouseMove, 0, 479});
+    Run(50);
     os::ComposeAndPresent();
     std::vector<uint8_t> frame = os::ComposedFrame();
     if (os::CurrentBackend() == os::BackendKind::kSdl) {
@@ -335,8 +339,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0xd58e18aa7e6746f8ull, "DiplomacyScreen");
-
+    frametest::ExpectFramePinned(frame, 0x0af8bef2bf3bc57aull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 
