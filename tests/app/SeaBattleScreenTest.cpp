@@ -188,7 +188,7 @@ TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfter
     fView->ForceRedraw();
     Run(100);
     KeepFrame("seabattle");
-    if (!std::getenv("TV_ART_DATA"))
+    if (!frametest::ArtDataFolder())
         frametest::ExpectFramePinned(os::ComposedFrame(), 0x20a2b6703f19b31aull, "SeaBattleScreen");
 
     // The person's ships fight by clicks: the first sails toward the nearest enemy and fires when one is in
