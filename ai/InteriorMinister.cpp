@@ -1315,6 +1315,7 @@ void TPlanningInteriorMinister::DevelopMinesNearTowns()
         if (TCivUnit* miner = idleMiner()) {
             miner->SetLocation(t);
             miner->SetOrder(kCivDevelopOrder, t);
+            NoteCivilianJob(*power, t);
         }
     };
     static std::vector<TTown*> towns; // a copy, kept between turns
@@ -1405,6 +1406,7 @@ void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& bough
             unit->SetLocation(t);
             unit->SetOrder(kCivDevelopOrder, t);
             power->AdjustTreasury(-kDevelopCost[std::clamp(level, 0, 3)]);
+            NoteCivilianJob(*power, t);
             break;
         }
     }
