@@ -7,6 +7,7 @@
 #include "ai/TAutoGreatPower.h"
 #include "platform/RunTimeRandom.h"
 #include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
@@ -24,8 +25,6 @@ constexpr int kSmallestGrant = 1000;
 constexpr int kAidForFullEmbassy = 5000;
 constexpr int kRelationForMinorPartner = 49;
 constexpr int kRelationForEmbargo = 150;
-constexpr int kRelationToJoin = 250;
-constexpr int kRivalMargin = 10;
 constexpr int kMaxRelation = 255;
 constexpr int kSubsidyForEmbassy = 95;
 constexpr int kSubsidyInDebt = 75;
@@ -448,10 +447,9 @@ void TPersonalityForeignMinister::ProposeTreaties()
     TGreatPower& power = *Power();
     for (int m = kFirstMinor; m < kNumCountries; ++m) {
         if (!gCountries[m] || EmbassyLevel(fPower, m) != 2) continue;
-        const int relation = Relation(m, fPower);
-        bool wouldJoin = relation >= kRelationToJoin;
-        for (int p = 0; p < kNumGreatPowers && wouldJoin; ++p)
-            if (p != fPower && ActivePower(p) && Relation(m, p) > relation - kRivalMargin) wouldJoin = false;
+        // The nation's own test, which it answers the offer by.
+        const TMinor* nation = gMinors[m - kFirstMinor];
+        const bool wouldJoin = nation && nation->ConsidersJoining(fPower, kActEmpire);
         if (wouldJoin && !IsWarOneSided(m, fPower)) power.SetDiplomaticAction(m, kActEmpire);
         else if (!wouldJoin && TreatyState(fPower, m) == kTreatyNormal) power.SetDiplomaticAction(m, kActNonAggression);
     }

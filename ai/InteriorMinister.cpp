@@ -1315,6 +1315,7 @@ void TPlanningInteriorMinister::DevelopMinesNearTowns()
         if (TCivUnit* miner = idleMiner()) {
             miner->SetLocation(t);
             miner->SetOrder(kCivDevelopOrder, t);
+            NoteCivilianJob(*power, t);
         }
     };
     static std::vector<TTown*> towns; // a copy, kept between turns
@@ -1388,12 +1389,17 @@ void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& bough
         if (unit->fKind == kEngineer || unit->fOrder != 0) continue;
         for (int t : candidates) {
             const TileRec& rec = gMapMgr->fTiles[size_t(t)];
+            // A civilian works only the power's own land, or land the power bought from a minor nation: it may
+            // never stand on another great power's land, and a nation's land it did not buy is not its to work.
+            const bool own = rec.fOwner == fPower;
+            const bool bought = !own && rec.fLandBuyer == fPower && IsMinorId(rec.fOwner);
+            if (!own && !bought) continue;
             if (gMapMgr->HasObjectOfKindAndOrder(t, unit->fKind, kCivDevelopOrder)) continue;
             if (!DevelopableClass(rec.fTerrainClass)) continue;
             int level = -1;
             for (int8_t r : rec.fResource) {
                 if (r < 0 || r >= kNumCommodities || kDeveloperKindByCommodity[r] != unit->fKind) continue;
-                if (rec.fOwner != fPower && !DevelopableOnBoughtLand(r)) continue;
+                if (bought && !DevelopableOnBoughtLand(r)) continue;
                 const bool mineral = IsMineral(r);
                 const int current = gMapMgr->GetResourceLevel(t, mineral);
                 if (current < gMapMgr->GetBestAllowedLevel(t, mineral ? 1 : 0, fPower)) {
@@ -1405,6 +1411,7 @@ void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& bough
             unit->SetLocation(t);
             unit->SetOrder(kCivDevelopOrder, t);
             power->AdjustTreasury(-kDevelopCost[std::clamp(level, 0, 3)]);
+            NoteCivilianJob(*power, t);
             break;
         }
     }

@@ -48,6 +48,9 @@ std::array<int32_t, kNumGreatPowers> sArmsHoldSince{};
 std::array<std::vector<std::pair<int32_t, int32_t>>, kNumGreatPowers> sIdleSince;
 std::vector<std::pair<int32_t, int32_t>> sIdleNow;
 constexpr size_t kIdleRoom = 512;
+// By power: its civilians that ended its last civilian phase on another great power's tile, {serial, the turn
+// their stand began}, by serial.
+std::array<std::vector<std::pair<int32_t, int32_t>>, kNumGreatPowers> sAbroadSince;
 
 int Turn()
 {
@@ -182,6 +185,10 @@ void ResetRunFacts()
     }
     sIdleNow.clear();
     sIdleNow.reserve(kIdleRoom);
+    for (auto& abroad : sAbroadSince) {
+        abroad.clear();
+        abroad.reserve(kIdleRoom);
+    }
 }
 
 void GatherComputerPlayerFacts(ComputerPlayerFacts& out)
@@ -251,4 +258,29 @@ void NoteIdleCivilians(const TGreatPower& power)
     }
     std::sort(sIdleNow.begin(), sIdleNow.end());
     before.swap(sIdleNow);
+    // The civilians standing on another great power's tile.
+    auto& abroadBefore = sAbroadSince[size_t(power.fID)];
+    sIdleNow.clear();
+    for (const TCivUnit* unit : power.fCivilians) {
+        const TileRec* tile = gMapMgr ? gMapMgr->GetTile(unit->fLocation) : nullptr;
+        if (!tile || tile->fOwner < 0 || tile->fOwner >= kNumGreatPowers || tile->fOwner == power.fID) continue;
+        const auto was = std::lower_bound(abroadBefore.begin(), abroadBefore.end(),
+                                          std::pair<int32_t, int32_t>{unit->fSerial, -1});
+        const int32_t began = was != abroadBefore.end() && was->first == unit->fSerial ? was->second : turn;
+        sIdleNow.push_back({unit->fSerial, began});
+        ++sFacts.fCivilianTurnsOnRivalLand;
+        sFacts.fLongestStandOnRivalLand = std::max(sFacts.fLongestStandOnRivalLand, turn - began + 1);
+    }
+    std::sort(sIdleNow.begin(), sIdleNow.end());
+    abroadBefore.swap(sIdleNow);
+}
+
+void NoteCivilianJob(const TGreatPower& power, int tile)
+{
+    const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!rec) return;
+    ++sFacts.fCivilianJobs;
+    if (rec->fOwner == power.fID || rec->fLandBuyer == power.fID) return;
+    ++sFacts.fJobsOffOwnLand;
+    if (rec->fOwner >= 0 && rec->fOwner < kNumGreatPowers) ++sFacts.fJobsOnRivalLand;
 }

@@ -1,6 +1,6 @@
 // What a run reports of the computer players, counted as they play: their purchases, the staffing of their
-// missions, the world at each hundredth turn, the treasuries below the money floor and the defence units far
-// from their province. Not saved: a new or loaded game starts the count afresh. Counting changes nothing in
+// missions, the world at each hundredth turn, the treasuries below the money floor, the defence units far
+// from their province and the civilians sent to work or standing on land not theirs. Not saved: a new or loaded game starts the count afresh. Counting changes nothing in
 // the game.
 #pragma once
 
@@ -25,5 +25,9 @@ void NoteCityFacts(bool belowMoneyFloor, size_t purchaseListLength);
 // A computer power's city phase ended with the treasury, whether arms were held back for a warship and whether
 // a warship is on its slips (ordered this turn).
 void NoteArmsHold(int power, int32_t treasury, bool armsHeld, bool warshipOnSlips);
-// A computer power's civilian phase ended: its civilians without an order are counted idle.
+// A computer power's civilian phase ended: its civilians without an order are counted idle, and those standing
+// on another great power's tile are counted there.
 void NoteIdleCivilians(const TGreatPower& power);
+// A computer power sent one of its civilians to develop the tile: counted apart when the tile is neither the
+// power's own nor land it bought, and when it is another great power's.
+void NoteCivilianJob(const TGreatPower& power, int tile);

@@ -136,14 +136,21 @@ const std::string& GameFolder()
 
 std::string NormalisePath(std::string_view path)
 {
-    std::string out;
+    const auto separator = [](char c) { return c == '/' || c == '\\'; };
+    std::string out = !path.empty() && separator(path.front()) ? "/" : "";
     out.reserve(path.size());
-    for (char c : path) {
-        if (c == '\\') c = '/';
-        if (c == '/' && !out.empty() && out.back() == '/') continue;
-        out.push_back(c);
+    for (size_t at = 0; at < path.size();) {
+        size_t end = at;
+        while (end < path.size() && !separator(path[end])) ++end;
+        const std::string_view part = path.substr(at, end - at);
+        at = end + 1;
+        // A "." names the folder it stands in: it adds nothing to the path.
+        if (part.empty() || part == ".") continue;
+        if (!out.empty() && out.back() != '/') out.push_back('/');
+        out.append(part);
     }
-    if (out.size() > 1 && out.back() == '/') out.pop_back();
+    // A path of "." alone is the folder it is taken from.
+    if (out.empty() && !path.empty()) out = ".";
     return out;
 }
 
@@ -152,7 +159,7 @@ std::string ResolvePath(std::string_view path)
     std::string normal = NormalisePath(path);
     if (normal.empty()) return gGameFolder;
     const bool absolute = normal.front() == '/';
-    if (!absolute && !gGameFolder.empty()) normal = JoinPath(gGameFolder, normal);
+    if (!absolute && !gGameFolder.empty()) normal = NormalisePath(JoinPath(gGameFolder, normal));
 
     const std::vector<std::string> parts = SplitComponents(normal);
     std::string current = normal.front() == '/' ? "/" : "";

@@ -25,7 +25,8 @@ std::string ResolvePath(std::string_view path);
 // names the same file afterwards. Empty stays empty.
 std::string AbsolutePath(std::string_view path);
 
-// Replaces every '\' by '/' and folds repeated separators; does not touch the disk.
+// Replaces every '\' by '/', folds repeated separators and leaves out the "." components (a path of "." alone
+// stays "."); does not touch the disk.
 std::string NormalisePath(std::string_view path);
 
 // Why ReadWholeFile refused.

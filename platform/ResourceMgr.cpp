@@ -28,7 +28,7 @@ os::Palette ToGfxPalette(const LogPalette& log)
 
 std::string MissingFileMessage(std::string_view path)
 {
-    return "A file required by the program, '" + os::ShortenForBox(path) + ",' is missing.";
+    return "A file required by the program, '" + os::ShortenForBox(path) + "', is missing.";
 }
 
 std::string RefusedFileMessage(std::string_view path)

@@ -169,10 +169,7 @@ bool TAssetMgr::OpenPictWvModule(int32_t number)
         fWaveModule = number;
         return true;
     }
-    const std::string text = os::ReadForbidden(path) ? ForbiddenFileMessage(path)
-                             : os::PathExists(path)  ? RefusedFileMessage(path)
-                                                     : "A file required by the program, '" + path + "' is missing.";
-    os::ShowMessageBox("Talvorensia", text, os::BoxKind::kWarning, os::kBoxOk);
+    os::ShowMessageBox("Talvorensia", UnreadableFileMessage(path), os::BoxKind::kWarning, os::kBoxOk);
     return false;
 }
 

@@ -31,6 +31,8 @@ constexpr int32_t kEmptySlotEntry = 13;
 constexpr int32_t kUnusableSlotEntry = 60;
 constexpr int32_t kNewerSlotEntry = 75;      // the label of a game saved by a newer version
 constexpr int32_t kFolderSlotEntry = 82;     // the label of a folder in the slot file's place
+constexpr int32_t kTooOldSlotEntry = 84;     // the label of a game saved by a version too old
+constexpr int32_t kNotOursSlotEntry = 85;    // the label of a file that is no saved game of ours
 constexpr int32_t kNotOursEntry = 8;         // why an unusable slot cannot be loaded: not a saved game of ours,
 constexpr int32_t kTooOldEntry = 9;          // ... made by a version too old,
 constexpr int32_t kNewerEntry = 74;          // ... made by a newer version,
@@ -74,12 +76,33 @@ bool OpenedFromStartMenu()
     return !gSimMgr || gSimMgr->fRunningPhase == kPhInitializeGame;
 }
 
-// The label of list 10039 of a slot that is there but cannot be loaded.
+// The label of list 10039 of a slot that is there but cannot be loaded: the fault its help tells (a game cut
+// short is a saved game that cannot be used).
 int32_t UnusableLabelEntry(SlotFault fault)
 {
-    return fault == SlotFault::kNewer    ? kNewerSlotEntry
-           : fault == SlotFault::kFolder ? kFolderSlotEntry
-                                         : kUnusableSlotEntry;
+    switch (fault) {
+    case SlotFault::kNewer:
+        return kNewerSlotEntry;
+    case SlotFault::kTooOld:
+        return kTooOldSlotEntry;
+    case SlotFault::kNotOurs:
+        return kNotOursSlotEntry;
+    case SlotFault::kFolder:
+        return kFolderSlotEntry;
+    case SlotFault::kCutShort:
+    case SlotFault::kNone:
+        break;
+    }
+    return kUnusableSlotEntry;
+}
+
+// Whether the text is the label of a slot that is there but cannot be loaded.
+bool IsUnusableLabel(const std::string& text)
+{
+    for (SlotFault fault : {SlotFault::kNone, SlotFault::kCutShort, SlotFault::kNotOurs, SlotFault::kTooOld,
+                            SlotFault::kNewer, SlotFault::kFolder})
+        if (text == Entry(kListStartMenu, UnusableLabelEntry(fault))) return true;
+    return false;
 }
 
 // Why a slot that is there cannot be loaded, in the words of list 10039.
@@ -367,10 +390,7 @@ void TLoadSavePicture::DoOkay()
         // placeholder, no title: the save is named by its power and date.
         const bool placeholder = fSelectedSlot >= 0 && fSelectedSlot < kNumSaveSlots &&
                                  fSlotStates[size_t(fSelectedSlot)] != SlotState::kUsable &&
-                                 (title == Entry(kListStartMenu, kEmptySlotEntry) ||
-                                  title == Entry(kListStartMenu, kUnusableSlotEntry) ||
-                                  title == Entry(kListStartMenu, kNewerSlotEntry) ||
-                                  title == Entry(kListStartMenu, kFolderSlotEntry));
+                                 (title == Entry(kListStartMenu, kEmptySlotEntry) || IsUnusableLabel(title));
         if (title.empty() || placeholder) {
             title = MakeUntitledSaveTitle();
             if (editor) editor->SetText(title, true);

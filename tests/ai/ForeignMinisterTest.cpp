@@ -9,6 +9,7 @@
 #include "platform/McAppStream.h"
 #include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
+#include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/savedgame/ReadVersion.h"
@@ -208,8 +209,8 @@ TEST_F(ForeignMinisterTest, OnceAYearAFinishedGoodOnOfferCourtsTheBestRelatedNat
 
 TEST_F(ForeignMinisterTest, EveryPresentNationWithAFullEmbassyIsProposedATreaty)
 {
-    // Independent or not, a nation with a full embassy is asked into the empire when it would join, else
-    // offered a pact while the two stand in plain relations.
+    // Independent or not, a nation with a full embassy is asked into the empire when it would join (only an
+    // independent one would), else offered a pact while the two stand in plain relations.
     struct Case {
         int16_t status;
         int relation;
@@ -219,7 +220,7 @@ TEST_F(ForeignMinisterTest, EveryPresentNationWithAFullEmbassyIsProposedATreaty)
     const Case cases[] = {
         {kStatusIndependent, 250, kActEmpire, "independent, would join"},
         {kStatusIndependent, 150, kActNonAggression, "independent, would not join"},
-        {int16_t(kStatusEmpireBase + kId), 250, kActEmpire, "in this power's empire"},
+        {int16_t(kStatusEmpireBase + kId), 250, kActNonAggression, "in this power's empire"},
         {int16_t(kStatusEmpireBase + 1), 150, kActNonAggression, "in another power's empire"},
         {int16_t(kStatusConqueredBase + 1), 150, kActNonAggression, "out of play"},
     };
@@ -238,6 +239,51 @@ TEST_F(ForeignMinisterTest, EveryPresentNationWithAFullEmbassyIsProposedATreaty)
         for (int m = kFirstMinor; m < kNumCountries; ++m)
             if (m != 9) EXPECT_EQ(fPower->fDiplomaticAction[size_t(m)], -1) << c.what << " nation " << m;
     }
+}
+
+TEST_F(ForeignMinisterTest, ANationIsAskedIntoTheEmpireWhenItsOwnTestWouldHaveItJoin)
+{
+    // The nation's relation toward this power must be 250 or more with no other great power's within 10 of it,
+    // above or below, counting every great power there is, in play or not; a nation that would not join is
+    // offered a pact.
+    constexpr int kNation = 9, kRival = 5;
+    struct Case {
+        int toThis, toRival;
+        bool rivalInPlay;
+        int16_t action;
+        const char* what;
+    };
+    const Case cases[] = {
+        {260, 255, true, kActNonAggression, "a rival 5 below"},
+        {260, 300, true, kActEmpire, "a rival 40 above"},
+        {300, 260, true, kActEmpire, "a rival 40 below"},
+        {260, 268, true, kActNonAggression, "a rival 8 above"},
+        {250, 239, true, kActEmpire, "at 250, a rival 11 below"},
+        {250, 260, true, kActEmpire, "at 250, a rival 10 above"},
+        {249, 0, true, kActNonAggression, "below 250"},
+        {260, 265, false, kActNonAggression, "a conquered power 5 above"},
+    };
+    gSimMgr->fTurn = 4; // not this power's season for the great powers' treaties
+    gDiplomacyMgr->SetEmbassyLevel(2, kId, kNation);
+    for (const Case& c : cases) {
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            gDiplomacyMgr->fRelation[kNation][size_t(p)] = 0;
+            gDiplomacyMgr->fRelation[size_t(p)][kNation] = 0;
+        }
+        for (auto [p, value] : {std::pair{kId, c.toThis}, std::pair{kRival, c.toRival}}) {
+            gDiplomacyMgr->fRelation[kNation][size_t(p)] = int16_t(value);
+            gDiplomacyMgr->fRelation[size_t(p)][kNation] = int16_t(value);
+        }
+        gCountries[kRival]->fStatus = c.rivalInPlay ? kStatusIndependent : int16_t(kStatusConqueredBase + 1);
+        gDiplomacyMgr->SetTreatyStateFully(kId, kNation, kTreatyNormal);
+        fPower->fDiplomaticAction.fill(-1);
+        fMinister->ProposeTreaties();
+        EXPECT_EQ(fPower->fDiplomaticAction[kNation], c.action) << c.what;
+        // The nation answers an offer to join by the same test.
+        EXPECT_EQ(gMinors[kNation - kFirstMinor]->ConsidersJoining(kId, kActEmpire), c.action == kActEmpire)
+            << c.what;
+    }
+    gCountries[kRival]->fStatus = kStatusIndependent;
 }
 
 // The minister's record through a memory block.

@@ -785,6 +785,69 @@ TEST_F(FortifyTest, AnIdleEngineerFortifiesWhenTheTreasuryPaysForTheNextLevel)
     }
 }
 
+// A civilian given work goes only where a civilian of its power may stand and work: the power's own land, or
+// land it bought from a minor nation for the resources that may be developed there. A tile beside the town
+// target that another great power owns (even one marked bought by this power), that a nation owns unbought or
+// that another power bought, or that no country owns, is no job: nobody is sent there.
+TEST_F(InteriorMinisterTest, CiviliansWorkBesideTheTownTargetOnlyOnOwnOrBoughtLand)
+{
+    constexpr int kRival = 4, kNation = 9;
+    constexpr int kMinerKind = 0, kFarmerKind = 2;
+    // No town's land offers work: only the town target and its neighbours do.
+    const std::vector<TTown*> towns = fPower->fTowns;
+    fPower->fTowns.clear();
+    for (TCivUnit* unit : std::vector<TCivUnit*>(fPower->fCivilians)) unit->Free();
+    const int target = MakeTileIndex(40, 40);
+    const int beside = GetNeighborTile(target, kDirEast);
+    int16_t around[kNumDirections];
+    gMapMgr->GetTileNeighbors(target, around);
+    for (int t : around) {
+        TileRec& rec = gMapMgr->fTiles[size_t(t)];
+        rec.fOwner = int8_t(kId);
+        rec.fLandBuyer = -1;
+        rec.fTerrainClass = 1; // no development here
+        rec.fResource[0] = rec.fResource[1] = -1;
+    }
+    TileRec& site = gMapMgr->fTiles[size_t(target)];
+    site.fOwner = int8_t(kId);
+    site.fTerrainClass = 2;
+    site.fResource[0] = site.fResource[1] = -1;
+    fMinister->fTownTarget = int16_t(target);
+    struct Case {
+        int owner, buyer, resource, kind;
+        bool works;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kId, -1, kCoal, kMinerKind, true, "coal on own land"},
+        {kId, -1, kGrain, kFarmerKind, true, "grain on own land"},
+        {kRival, -1, kCoal, kMinerKind, false, "coal on another great power's land"},
+        {kRival, kId, kCoal, kMinerKind, false, "another great power's land marked bought by this power"},
+        {kNation, -1, kCoal, kMinerKind, false, "coal on a nation's land nobody bought"},
+        {kNation, kRival, kCoal, kMinerKind, false, "coal on a nation's land another power bought"},
+        {kNation, kId, kCoal, kMinerKind, true, "coal on a nation's land this power bought"},
+        {kNation, kId, kGrain, kFarmerKind, false, "grain on a nation's land this power bought"},
+        {-1, kId, kCoal, kMinerKind, false, "a tile of no country marked bought by this power"},
+    };
+    for (const Case& c : cases) {
+        TileRec& rec = gMapMgr->fTiles[size_t(beside)];
+        rec.fOwner = int8_t(c.owner);
+        rec.fLandBuyer = int8_t(c.buyer);
+        rec.fTerrainClass = 2;
+        rec.fResource[0] = int8_t(c.resource);
+        rec.fResource[1] = -1;
+        gMapMgr->SetResourceLevel(beside, IsMineralResource(c.resource), 0, false);
+        ASSERT_GT(gMapMgr->GetBestAllowedLevel(beside, IsMineralResource(c.resource) ? 1 : 0, kId), 0) << c.what;
+        auto* unit = new TCivUnit;
+        unit->Init(c.kind, target, fPower);
+        fMinister->AssignCivilianJobs({});
+        EXPECT_EQ(unit->fOrder, c.works ? 10 : 0) << c.what;
+        EXPECT_EQ(unit->fLocation, c.works ? beside : target) << c.what;
+        unit->Free();
+    }
+    fPower->fTowns = towns;
+}
+
 TEST_F(InteriorMinisterTest, MinersGoToMineralsAroundTheTownsAndOneIsAskedForWhenThereIsNone)
 {
     ASSERT_FALSE(fPower->fTowns.empty());

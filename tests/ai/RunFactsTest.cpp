@@ -1,6 +1,7 @@
 // What a run reports of the computer players: the mobile units of defence missions standing neither in the
 // mission's province nor next to it once the forces are handed out, and the longest run of turns one unit
-// stood so; the powers whose industry can build no warship class.
+// stood so; the powers whose industry can build no warship class; the civilians sent to work on land neither
+// their power's own nor bought by it, and those standing on another great power's land.
 #include <gtest/gtest.h>
 
 #include "ai/InteriorMinister.h"
@@ -10,6 +11,9 @@
 #include "tests/support/GameFixture.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UProductionOrders.h"
+#include "world/map/UMap.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
 
 namespace {
 
@@ -78,6 +82,55 @@ TEST(RunFacts, APowerThatCanGatherNoWarshipClassIsCountedAtTheHundredthTurns)
         const ComputerPlayerFacts::Checkpoint& cp = RunFacts().fCheckpoints[0];
         EXPECT_EQ(cp.fPowersInPlay, 1) << c.coal << " coal, " << c.iron << " iron ore";
         EXPECT_EQ(cp.fPowersBuildingNoWarship, c.counted) << c.coal << " coal, " << c.iron << " iron ore";
+    }
+    ResetRunFacts();
+}
+
+TEST(RunFacts, CiviliansSentOffTheirLandAndStandingOnARivalsAreCounted)
+{
+    gametest::TGame game;
+    constexpr int kId = 2, kRival = 4, kNation = 9;
+    TAutoGreatPower& power = *gametest::PutComputerPowerAt(kId, 0, 0, 0);
+    struct Tile {
+        int tile, owner, buyer;
+    };
+    const Tile own{MakeTileIndex(40, 40), kId, -1}, bought{MakeTileIndex(42, 40), kNation, kId},
+        nations{MakeTileIndex(44, 40), kNation, -1}, rivals{MakeTileIndex(46, 40), kRival, -1};
+    for (const Tile& t : {own, bought, nations, rivals}) {
+        gMapMgr->fTiles[size_t(t.tile)].fOwner = int8_t(t.owner);
+        gMapMgr->fTiles[size_t(t.tile)].fLandBuyer = int8_t(t.buyer);
+    }
+    ResetRunFacts();
+    struct Job {
+        Tile at;
+        int64_t jobs, offOwnLand, onRivalLand;
+    };
+    const Job jobs[] = {{own, 1, 0, 0}, {bought, 2, 0, 0}, {nations, 3, 1, 0}, {rivals, 4, 2, 1}};
+    for (const Job& j : jobs) {
+        NoteCivilianJob(power, j.at.tile);
+        EXPECT_EQ(RunFacts().fCivilianJobs, j.jobs) << j.at.tile;
+        EXPECT_EQ(RunFacts().fJobsOffOwnLand, j.offOwnLand) << j.at.tile;
+        EXPECT_EQ(RunFacts().fJobsOnRivalLand, j.onRivalLand) << j.at.tile;
+    }
+    // A civilian standing on the rival's land at the end of the power's civilian phases; a nation's land is no
+    // great power's.
+    for (TCivUnit* unit : std::vector<TCivUnit*>(power.fCivilians)) unit->Free();
+    auto* unit = new TCivUnit;
+    unit->Init(0, own.tile, &power);
+    struct Phase {
+        Tile at;
+        int64_t turns;
+        int32_t longest;
+    };
+    const Phase phases[] = {{rivals, 1, 1}, {rivals, 2, 2}, {nations, 2, 2}, {rivals, 3, 2},
+                            {rivals, 4, 2}, {rivals, 5, 3}, {own, 5, 3}};
+    int turn = 30;
+    for (const Phase& p : phases) {
+        gSimMgr->fTurn = int16_t(++turn);
+        unit->fLocation = int16_t(p.at.tile);
+        NoteIdleCivilians(power);
+        EXPECT_EQ(RunFacts().fCivilianTurnsOnRivalLand, p.turns) << "turn " << turn;
+        EXPECT_EQ(RunFacts().fLongestStandOnRivalLand, p.longest) << "turn " << turn;
     }
     ResetRunFacts();
 }

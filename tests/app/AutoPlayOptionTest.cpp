@@ -223,6 +223,11 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     result.fComputer.fLongestRichArmsHold = 7;
     result.fComputer.fLongestLastProvinceHold = 11;
     result.fComputer.fLongestIdleByKind = {12, 3, 0, 0, 5, 0, 0, 40, 0};
+    result.fComputer.fCivilianJobs = 31;
+    result.fComputer.fJobsOffOwnLand = 4;
+    result.fComputer.fJobsOnRivalLand = 1;
+    result.fComputer.fCivilianTurnsOnRivalLand = 17;
+    result.fComputer.fLongestStandOnRivalLand = 13;
     // Only the checkpoints reached are written.
     result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45, 2, 180};
     result.fEnd = GameEnd::kOrdinaryVote;
@@ -264,7 +269,9 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "\"longest_purchase_list\": 9, \"defence_unit_turns\": 40, \"defence_unit_turns_far\": 3, "
         "\"longest_far_run\": 2, \"mark_turns_without_mission\": 6, \"longest_mark_without_mission\": 4, "
         "\"longest_rich_arms_hold\": 7, \"longest_last_province_hold\": 11, "
-        "\"longest_idle_by_kind\": [12, 3, 0, 0, 5, 0, 0, 40, 0], "
+        "\"longest_idle_by_kind\": [12, 3, 0, 0, 5, 0, 0, 40, 0], \"civilian_jobs\": 31, "
+        "\"civilian_jobs_off_own_land\": 4, \"civilian_jobs_on_rival_land\": 1, "
+        "\"civilian_turns_on_rival_land\": 17, \"longest_stand_on_rival_land\": 13, "
         "\"checkpoints\": [\n"
         "    {\"turn\": 200, \"powers_in_play\": 7, \"towns\": 30, \"rail_tiles\": 250, \"goods\": 400, "
         "\"warships\": 21, \"powers_without_warship\": 1, \"powers_building_no_warship\": 2, "

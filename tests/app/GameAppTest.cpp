@@ -437,7 +437,7 @@ TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
         ExpectOneBox("Talvorensia",
                      std::string("A file required by the program, '") + c.message +
                          (c.damage == Damage::kRemoved
-                              ? ",' is missing."
+                              ? "', is missing."
                               : "', is there but cannot be read: it is damaged, too large or not a plain file."));
         End();
         EXPECT_EQ(gResourceMgr, nullptr);

@@ -385,7 +385,8 @@ TEST(GameMainTest, SwitchPathsAreTakenFromTheWorkingFolder)
     const PathCase kCases[] = {
         {"h", working + "/h"},
         {"games/x.tlv", working + "/Games/x.tlv"}, // an existing folder's own case
-        {"./h/", working + "/./h"},
+        {"./h/", working + "/h"}, // a "." adds nothing to the path
+        {".", working},            // --game-dir . names the working folder
         {"h\\Save\\mult0.tlv", working + "/h/Save/mult0.tlv"},
         {working + "/h", working + "/h"},
         {"/tmp", "/tmp"},

@@ -321,8 +321,9 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
 
 // The start menu's Load tells why a saved game cannot be loaded: one made by a newer version of the game (the
 // autosave of today's version with its version raised by one) says so on its slot and, as the pointer rests
-// on it, in the information bar; so do the Autosave made by a newer version, a slot cut short and a folder in
-// a slot file's place.
+// on it, in the information bar; so do the Autosave made by a newer version, one made by a version too old, a
+// file that is no saved game, a slot cut short and a folder in a slot file's place: the slot's label and the
+// information bar tell the same fault.
 TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
 {
     ASSERT_TRUE(StartRandomGame());
@@ -334,6 +335,11 @@ TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
     ASSERT_TRUE(os::WriteWholeFile("Save/slotA.tlv", bytes));
     ASSERT_TRUE(os::WriteWholeFile("Save/slot4.tlv", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100)));
     ASSERT_TRUE(os::MakeDirectories(os::ResolvePath("Save/slot5.tlv")));
+    std::vector<uint8_t> old = bytes;
+    os::StoreU32LE(old.data() + 4, uint32_t(kOldestReadableVersion - 1));
+    ASSERT_TRUE(os::WriteWholeFile("Save/slot6.tlv", old));
+    const std::string notOurs = "a letter, not a saved game";
+    ASSERT_TRUE(os::WriteWholeFile("Save/slot7.tlv", std::vector<uint8_t>(notOurs.begin(), notOurs.end())));
     // The program started anew, on its start menu.
     fApp->ExitInstance(0);
     fApp.reset();
@@ -354,6 +360,8 @@ TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
     };
     const SlotCase kCases[] = {
         {"slt2", "Made by a newer version", newer},
+        {"slt6", "Made by a version too old", "This saved game was made by a version too old to load."},
+        {"slt7", "Not a saved game", "This file is not a saved game of this game, and cannot be loaded."},
         {"slt4", "Unusable saved game", "This saved game is cut short and cannot be loaded."},
         // A folder where the slot's file would be is no empty slot.
         {"slt5", "A folder, not a saved game",

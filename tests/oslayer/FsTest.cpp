@@ -368,6 +368,40 @@ TEST_F(FsTest, RelativePathsWithoutGameFolderUseTheWorkingFolder)
     ASSERT_EQ(::chdir(old), 0);
 }
 
+// A "." in a path names the folder it stands in, and a path told to the person reads without it: the game
+// folder "." (as `--game-dir .` names it) and paths through it give no "/./".
+TEST_F(FsTest, APathThroughDotReadsWithoutIt)
+{
+    Make("Data/StrEngl.gob", "s");
+    struct Case {
+        const char* given;
+        const char* normal;
+    };
+    const Case kCases[] = {
+        {"./Data/StrEngl.gob", "Data/StrEngl.gob"}, {"Data/./StrEngl.gob", "Data/StrEngl.gob"},
+        {"Data/.", "Data"},                         {".\\Data\\.\\x", "Data/x"},
+        {"/tmp/./a/.", "/tmp/a"},                   {"/.", "/"},
+        {".", "."},                                 {"./", "."},
+        {"./.", "."},                               {"..", ".."},
+        {"./../a", "../a"},                         {".hidden/./x", ".hidden/x"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(os::NormalisePath(c.given), c.normal) << c.given;
+    char old[4096];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(fRoot.c_str()), 0);
+    // The game folder as the command line names it, taken from the working folder.
+    const std::string folder = os::AbsolutePath(".");
+    EXPECT_EQ(folder.find("/./"), std::string::npos) << folder;
+    EXPECT_NE(folder.substr(folder.size() - 2), "/.") << folder;
+    os::SetGameFolder(folder);
+    EXPECT_EQ(os::ResolvePath("Data/StrEngl.gob"), folder + "/Data/StrEngl.gob");
+    os::SetGameFolder(fRoot + "/.");
+    EXPECT_EQ(os::GameFolder(), fRoot);
+    EXPECT_EQ(os::ResolvePath("./data/./strengl.gob"), fRoot + "/Data/StrEngl.gob");
+    EXPECT_EQ(os::ResolvePath("Data/missing.gob"), fRoot + "/Data/missing.gob");
+    ASSERT_EQ(::chdir(old), 0);
+}
+
 } // namespace
 
 // A failed write is told by its kind, as the player is told why a save failed.

@@ -181,7 +181,7 @@ TEST_F(AssetMgrTest, DocumentsGoThroughTheHooksUnderDummyNames)
     EXPECT_FALSE(assets.OpenPictWvModule(4));
     ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(os::ShownMessageBoxes()[0].fText,
-              "A file required by the program, 'Data/PictWv4.gob' is missing.");
+              "A file required by the program, 'Data/PictWv4.gob', is missing.");
 }
 
 TEST(AssetMgrTimerTest, ACallbackAnsweringFalseRunsOnceAndAnUnknownTimerIsReported)

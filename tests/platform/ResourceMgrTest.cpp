@@ -228,7 +228,8 @@ TEST_F(ResourceMgrTest, MissingModulesAreMissingAndDamagedOnesRefused)
     const std::string absent = (fFolder / "absent.gob").string();
     // The path as a box quotes it: a long one cut in its middle to fit a line.
     const std::pair<std::string, std::string> kCases[] = {
-        {absent, "A file required by the program, '" + os::ShortenForBox(absent) + ",' is missing."},
+        // The comma stands outside the quotes: it is no part of the name.
+        {absent, "A file required by the program, '" + os::ShortenForBox(absent) + "', is missing."},
         {garbage, "A file required by the program, '" + os::ShortenForBox(garbage) +
                       "', is there but cannot be read: it is damaged, too large or not a plain file."},
         {truncated, RefusedFileMessage(truncated)},

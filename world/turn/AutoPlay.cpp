@@ -578,7 +578,12 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
            ", \"longest_last_province_hold\": " + std::to_string(c.fLongestLastProvinceHold) +
            ", \"longest_idle_by_kind\": [" +
            JoinNumbers(c.fLongestIdleByKind) +
-           "], \"checkpoints\": [";
+           "], \"civilian_jobs\": " + std::to_string(c.fCivilianJobs) +
+           ", \"civilian_jobs_off_own_land\": " + std::to_string(c.fJobsOffOwnLand) +
+           ", \"civilian_jobs_on_rival_land\": " + std::to_string(c.fJobsOnRivalLand) +
+           ", \"civilian_turns_on_rival_land\": " + std::to_string(c.fCivilianTurnsOnRivalLand) +
+           ", \"longest_stand_on_rival_land\": " + std::to_string(c.fLongestStandOnRivalLand) +
+           ", \"checkpoints\": [";
     bool first = true;
     for (const ComputerPlayerFacts::Checkpoint& cp : c.fCheckpoints) {
         if (cp.fTurn < 0) continue;

@@ -89,6 +89,15 @@ struct ComputerPlayerFacts {
     // By civilian kind (0-8), the longest run of civilian phases one civilian of the kind ended without an
     // order.
     std::array<int32_t, 9> fLongestIdleByKind{};
+    // The civilians a computer power sent to develop a tile: all of them, those sent to a tile that is neither
+    // the power's own nor land it bought, and of those the ones sent onto another great power's tile.
+    int64_t fCivilianJobs = 0;
+    int64_t fJobsOffOwnLand = 0;
+    int64_t fJobsOnRivalLand = 0;
+    // The civilians of computer powers that ended a civilian phase on another great power's tile, counted once a
+    // phase (civilian-turns), and the longest run of phases one civilian so stood.
+    int64_t fCivilianTurnsOnRivalLand = 0;
+    int32_t fLongestStandOnRivalLand = 0;
 };
 // Filled by the computer players when they are installed; null leaves the facts empty.
 extern void (*gGatherComputerPlayerFacts)(ComputerPlayerFacts& out);
