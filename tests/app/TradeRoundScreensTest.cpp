@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -606,6 +607,10 @@ TEST_F(TradeRoundScreensTest, TheDealBookFollowsTheOrderOfTheRound)
     for (TLineData* data : bought->fHeaders)
         if (auto* header = dynamic_cast<TCommodityLine*>(data)) headings.push_back(header->fCommodity);
     EXPECT_EQ(headings, (std::vector<int16_t>{kClothing, kCannedFood, kCotton}));
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        Frame();
+        os::headless::WriteFrameBmp(std::string(keep) + "/deal-book-order.bmp");
+    }
 }
 
 // Every record of the deal book stands whole on its page in the ledger's body type, whatever the nations' and
