@@ -76,12 +76,17 @@ uint32_t sAnswersStamp = 0; // the stamp of the scope in force, 0 outside every 
 uint32_t sLastAnswersStamp = 0;
 int sAnswersDepth = 0;
 
-float WorkOutThreatStrength(int province);
+float WorkOutThreatStrength(int province, int from = -1);
 bool WorkOutExposed(int province);
 
 int HookThreat(int province, int)
 {
     return int(ProvinceThreatStrength(province));
+}
+
+int HookThreatFrom(int province, int enemy)
+{
+    return int(ProvinceThreatStrengthFrom(province, enemy));
 }
 
 int HookArmy(int province, int)
@@ -206,6 +211,11 @@ float ProvinceThreatStrength(int province)
     return sAnswers.fThreat[i];
 }
 
+float ProvinceThreatStrengthFrom(int province, int enemy)
+{
+    return enemy >= 0 ? WorkOutThreatStrength(province, enemy) : 0;
+}
+
 bool IsProvinceExposed(int province)
 {
     if (sAnswersStamp == 0 || province < 0 || province >= kNumProvinceSlots) return WorkOutExposed(province);
@@ -219,14 +229,16 @@ bool IsProvinceExposed(int province)
 
 namespace {
 
-float WorkOutThreatStrength(int province)
+// `from` -1: every enemy's forces; else only those of that great power.
+float WorkOutThreatStrength(int province, int from)
 {
     const ProvinceRec* target = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     if (!target || province >= kNumProvinceSlots) return 0;
     const int owner = target->fOwner;
     const float q = gMapMgr->GetProvinceWeight(province);
     auto hostile = [&](const ProvinceRec* p) {
-        return p && IsGreatPower(p->fOwner) && p->fOwner != owner && AtWar(p->fOwner, owner);
+        return p && IsGreatPower(p->fOwner) && p->fOwner != owner && AtWar(p->fOwner, owner) &&
+               (from < 0 || p->fOwner == from);
     };
     ArmyVector v{};
     // The neighbours' mobile units can march in.
@@ -505,6 +517,7 @@ bool ChooseArmyUnitToBuild(const ArmyBuildTable& table, ForceNeeds& needs, Build
 void InstallStrengthMeasures(bool install)
 {
     gProvinceThreatStrength = install ? &HookThreat : nullptr;
+    gProvinceThreatStrengthFrom = install ? &HookThreatFrom : nullptr;
     gProvinceArmyStrength = install ? &HookArmy : nullptr;
     gHostileNavyStrengthInZone = install ? &HookHostileNavy : nullptr;
     gOwnNavyStrengthInZone = install ? &HookOwnNavy : nullptr;

@@ -52,6 +52,8 @@ float ProvinceArmyStrength(int province);
 // The land force that could strike the province: hostile neighbours' mobile units and what enemy fleets
 // could carry there.
 float ProvinceThreatStrength(int province);
+// The part of it one enemy great power brings (its own units and what its own fleets could carry).
+float ProvinceThreatStrengthFrom(int province, int enemy);
 
 // True for the owner's capital province, a province with a neighbour unowned or held by another great
 // power, and a province touching a sea zone where another great power has ships.

@@ -412,6 +412,7 @@ void InstallGameHooks()
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
+    gTurnEngineHooks.fResetTurnWarnings = &ResetTurnWarnings;
     gTurnEngineHooks.fNewsEndsRunOff = &NewsEndsRunOff;
     gTurnEngineHooks.fResetHelpTopics = [] {
         if (gHelpMgr) gHelpMgr->ResetTopics();
@@ -459,6 +460,7 @@ void RemoveGameHooks()
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
+    gTurnEngineHooks.fResetTurnWarnings = nullptr;
     gTurnEngineHooks.fNewsEndsRunOff = nullptr;
     gTurnEngineHooks.fResetHelpTopics = nullptr;
     gTurnEngineHooks.fCloseMainWindow = nullptr;

@@ -223,6 +223,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10067, 67, 68, "advisers: exposed ports"},
     StringListUse{10067, 71, 72, "advisers: idle mills"},
     StringListUse{10067, 73, 75, "advisers: the person's power conquered, with and without its conqueror"},
+    StringListUse{10067, 76, 78, "advisers: the capital threatened by one, two or several enemies, with strengths"},
     StringListUse{10069, 1, 20, "terrain window: facts by terrain class, capital, resources, depot"},
     StringListUse{10069, 22, 24, "terrain window: river and developed land"},
     StringListUse{10069, 26, 50, "terrain window: developed land, purchase, titles, civilians, sea"},

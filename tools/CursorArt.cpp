@@ -50,7 +50,7 @@ enum class Sign {
     kTradePolicy, // with the policy's step
     kEmpireEmbargo,
     kGrant,       // with the amount's step
-    kYearlyGrant,
+    kRecurringGrant,
 };
 
 struct CursorSign {
@@ -97,7 +97,7 @@ CursorSign SignOf(int32_t picture)
     }
     if (picture >= 1038 && picture <= 1044) return {Sign::kTradePolicy, picture - 1038};
     if (picture >= 1046 && picture <= 1049) return {Sign::kGrant, picture - 1046};
-    if (picture >= 1050 && picture <= 1053) return {Sign::kYearlyGrant, picture - 1050};
+    if (picture >= 1050 && picture <= 1053) return {Sign::kRecurringGrant, picture - 1050};
     return {Sign::kNone, 0};
 }
 
@@ -350,7 +350,7 @@ void DrawSign(RgbaImage& img, CursorSign sign)
         for (int k = 0; k <= sign.fStep; ++k) FillRectangle(img, 16 + 2 * k, 31 - 1, 17 + 2 * k, 31, kRed);
         return;
     case Sign::kGrant: Coins(img, cx, cy, 1 + sign.fStep); return;
-    case Sign::kYearlyGrant:
+    case Sign::kRecurringGrant:
         Coins(img, cx - 2, cy, 1 + sign.fStep);
         for (int k = 0; k < 12; ++k) {
             const double a0 = -1.2 + k * 0.2, a1 = -1.2 + (k + 1) * 0.2;

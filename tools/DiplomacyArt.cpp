@@ -29,6 +29,9 @@ constexpr Rgba kGilt{236, 200, 120, 255};
 constexpr Rgba kGiltDark{150, 110, 50, 255};
 constexpr Rgba kSeal{160, 36, 28, 255};
 constexpr Rgba kLabelPaper{236, 226, 200, 255}; // the labels the key's names are written on
+// The diplomacy icons' strip holds a mission of level n (the pennants the map sets on a capital) at x
+// kMissionIcon + 16 n.
+constexpr int32_t kMissionIcon = 352;
 
 // The tabs' click zones in the picture's own coordinates (the template's zones less the picture's place).
 struct TabPlace {
@@ -193,18 +196,35 @@ RgbaImage ArtBook::MapKey(int key, int32_t width, int32_t height)
     }
     case 2: {
         // The captions' baselines: Peace, War, Consulate at x 36; Pact, Alliance, Empire, Embassy at x 160.
+        // Each state as the map shows it (a treaty's colour; a mission's pennants, one or two, which the map
+        // sets on the nation's capital) and, next to the caption, the sign the map puts by a nation's flag
+        // while that order is given (a treaty's sign; the house with one or two flags of a mission ordered).
         struct Entry {
-            int32_t fX, fY, fCode, fIcon;
+            int32_t fX, fY, fCode, fState, fIcon;
         };
-        constexpr std::array<Entry, 7> kEntries = {{{36, 43, 67, 0},
-                                                    {36, 62, 68, 16},
-                                                    {36, 102, -1, 336},
-                                                    {160, 34, 66, 32},
-                                                    {160, 51, 65, 48},
-                                                    {160, 68, 64, 64},
-                                                    {160, 102, -1, 352}}};
+        constexpr std::array<Entry, 7> kEntries = {{{36, 43, 67, -1, 0},
+                                                    {36, 62, 68, -1, 16},
+                                                    {36, 102, -1, kMissionIcon + 16, 336},
+                                                    {160, 34, 66, -1, 32},
+                                                    {160, 51, 65, -1, 48},
+                                                    {160, 68, 64, -1, 64},
+                                                    {160, 102, -1, kMissionIcon + 32, 352}}};
         for (const Entry& e : kEntries) {
             if (e.fCode >= 0) swatch(e.fX - 33, e.fY - 10, 12, 10, code(e.fCode));
+            if (e.fState >= 0 && !icons.Empty()) {
+                // The pennants stand on a light tile, as on the map's land, with the swatches' gilt rim; the
+                // tile holds the pennants' columns and a pixel more each side, and ends two pixels left of
+                // the order's sign.
+                const RgbaImage pennants = Crop(icons, e.fState, 0, 16, 16);
+                int32_t first = 16, last = -1;
+                for (int32_t x = 0; x < 16; ++x)
+                    for (int32_t y = 0; y < 16; ++y)
+                        if (pennants.At(x, y).a != 0) first = std::min(first, x), last = std::max(last, x);
+                const int32_t right = e.fX - 20, left = right - (last - first) - 2;
+                FillRectangle(img, left, e.fY - 14, right + 1, e.fY + 3, kLabelPaper);
+                FrameRectangle(img, left - 1, e.fY - 15, right + 2, e.fY + 4, kGilt);
+                Over(img, pennants, left + 1 - first, e.fY - 13);
+            }
             icon(e.fIcon, e.fX - 18, e.fY - 13);
         }
         break;

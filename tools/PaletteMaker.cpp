@@ -25,7 +25,7 @@ const std::vector<FixedColour>& FixedColours()
         {20, 60, 40, 20, "colour code 208"},
         {21, 214, 122, 112, "country 0 on the overview map (colour code 62)"},
         {22, 176, 36, 44, "great power 0 (colour code 0)"},
-        {23, 96, 73, 47, "colour code 68"},
+        {23, 30, 50, 140, "colour code 68 (the treaties map's war)"},
         {24, 108, 84, 56, "colour codes 52, 207"},
         {26, 110, 150, 186, "the sea of the overview and fleet maps (colour code 50)"},
         {27, 96, 64, 34, "colour code 65; text colour 11121"},

@@ -31,9 +31,22 @@ constexpr int32_t kConquestByText = 73;
 constexpr int32_t kConquestText = 74;
 constexpr int32_t kOilTechnology = 19;
 
+constexpr int32_t kCapitalTitle = 40;
+constexpr int32_t kCapitalText = 41;            // no enemy named
+constexpr int32_t kCapitalByOneText = 75;       // one enemy, with the strengths
+constexpr int32_t kCapitalByTwoText = 76;       // two enemies
+constexpr int32_t kCapitalBySeveralText = 77;   // the two that bring most, and their allies
+// A threat told while turns run off is told again only when it has grown by a quarter over the strength
+// told (5/4 of it): the threat's figure moves a little from turn to turn as the enemy's units recover.
+constexpr int64_t kGrownNumerator = 5;
+constexpr int64_t kGrownDenominator = 4;
+
 int32_t sLastWarningTurn = 0;
 int16_t sLastRivalHintTurn = 0;
 AdviserMessageSink sSink;
+// The capital's threat as last told; cleared when a turn's end finds the capital out of danger.
+bool sThreatTold = false;
+CapitalThreatRec sToldThreat;
 
 std::string ListString(int32_t index)
 {
@@ -134,17 +147,69 @@ AdviserMessage WarDeclaredMessage(const DiplomaticNoticeRec& notice)
     return AdviserMessage{kKindWarning, 28, 29, kForeignAdviser, {CountryName(notice.fCountry), {}}, {}};
 }
 
+// The Minister of War's warning of a threatened capital: who threatens it, with what strength against the
+// forces that defend it (the general text when the measures name no enemy).
+AdviserMessage CapitalThreatMessage(const CapitalThreatRec& threat)
+{
+    AdviserMessage m{kKindWarning, kCapitalTitle, kCapitalText, kMilitaryAdviser, {}, {}};
+    if (threat.fLeader < 0) return m;
+    m.fNames[0] = CountryName(threat.fLeader);
+    int second = -1, count = 0;
+    for (int enemy = 0; enemy < kNumGreatPowers; ++enemy) {
+        if (!(threat.fEnemies & (1u << enemy))) continue;
+        ++count;
+        if (enemy != threat.fLeader && second < 0) second = enemy;
+    }
+    m.fText = count <= 1 ? kCapitalByOneText : count == 2 ? kCapitalByTwoText : kCapitalBySeveralText;
+    if (second >= 0) m.fNames[1] = CountryName(second);
+    m.fFigures = {std::to_string(threat.fStrength), std::to_string(threat.fDefence)};
+    return m;
+}
+
+// Notes the capital's threat at a turn's end: false, and the memory of a told threat cleared, when there is
+// none.
+bool CapitalThreatened(TGreatPower& power, CapitalThreatRec& threat)
+{
+    if (!power.CheckThreat(0)) {
+        sThreatTold = false;
+        return false;
+    }
+    threat = power.GetCapitalThreat();
+    return true;
+}
+
+// A threat not told yet: none was, it has grown by a quarter since, or a power that brought none now does.
+bool IsNewThreat(const CapitalThreatRec& threat)
+{
+    if (!sThreatTold) return true;
+    if (threat.fStrength > sToldThreat.fStrength &&
+        threat.fStrength * kGrownDenominator >= sToldThreat.fStrength * kGrownNumerator)
+        return true;
+    return (threat.fEnemies & ~sToldThreat.fEnemies) != 0;
+}
+
+void TellCapitalThreat(const CapitalThreatRec& threat)
+{
+    sThreatTold = true;
+    sToldThreat = threat;
+    Show(CapitalThreatMessage(threat));
+}
+
 // Turns run off stop where the capital is threatened, and the Minister of War's warning says why whatever the
-// hints say: a person away would learn of the threat only from the conquest. Once a turn, as the warnings
-// come: turns run off again from the turn warned go on.
+// hints say: a person away would learn of the threat only from the conquest. A threat already told does not
+// stop them again while it lasts: only a new one does (one that grew, came back after it had lapsed, or that
+// another power brings), once a turn.
 bool EndRunOffForThreat()
 {
     const int32_t turn = gSimMgr->GetTurn();
     TGreatPower* power = CurrentPower();
-    if (turn == 1 || turn == sLastWarningTurn || !power || !power->CheckThreat(0)) return false;
-    gAutoPlayTurns = 0;
+    if (turn == 1 || turn == sLastWarningTurn || !power) return false;
+    CapitalThreatRec threat;
+    if (!CapitalThreatened(*power, threat)) return false;
     sLastWarningTurn = turn;
-    Show(AdviserMessage{kKindWarning, 40, 41, kMilitaryAdviser, {}, {}});
+    if (!IsNewThreat(threat)) return false;
+    gAutoPlayTurns = 0;
+    TellCapitalThreat(threat);
     return true;
 }
 
@@ -159,12 +224,15 @@ void ResetTurnWarnings()
 {
     sLastWarningTurn = 0;
     sLastRivalHintTurn = 0;
+    sThreatTold = false;
+    sToldThreat = {};
 }
 
 std::string AdviserMessageText(const AdviserMessage& m)
 {
     std::string text;
-    FormatText(text, ListString(m.fText), {m.fNames[0], m.fNames[1]}, LanguageWordForms());
+    FormatText(text, ListString(m.fText), {m.fNames[0], m.fNames[1], m.fFigures[0], m.fFigures[1]},
+               LanguageWordForms());
     return text + m.fAppended;
 }
 
@@ -304,7 +372,10 @@ bool ShowTurnWarnings()
         Show(AdviserMessage{kind, title, title + 1, adviser, {}, {}});
         shown = true;
     };
-    if (power->CheckThreat(0)) warn(kKindWarning, 40, kMilitaryAdviser);
+    if (CapitalThreatRec threat; CapitalThreatened(*power, threat)) {
+        TellCapitalThreat(threat);
+        shown = true;
+    }
     if (power->CheckThreat(1)) warn(kKindWarning, 42, kMilitaryAdviser);
     if (!shown) {
         if (!gSimMgr->IsTurnFlagSet(kVisitedDiplomacy))

@@ -29,8 +29,10 @@ struct AdviserMessage {
     int32_t fAdviser = kDomesticAdviser;
     std::array<std::string, 2> fNames{}; // stored names: the texts take the grammar form each place needs
     std::string fAppended;
+    std::array<std::string, 2> fFigures{}; // the texts' [3] and [4]
 };
-// The message's text: list 10067's text with the names in their forms, then the appended list.
+// The message's text: list 10067's text with the names in their forms and the figures, then the appended
+// list.
 std::string AdviserMessageText(const AdviserMessage& m);
 // Where the messages go: the view manager's adviser box (empty: there). Tests see them here.
 using AdviserMessageSink = std::function<void(const AdviserMessage&)>;
@@ -44,7 +46,9 @@ void ShowTechnologyHint();
 bool ShowRivalHint();
 // Shows the warnings that hold for the power at the controls, once a turn (not in turn 1, not with hints off);
 // true when any was shown, and the turn then does not end at that request. While turns are run off only a
-// threat to the capital is told, whatever the hints say, and it ends the run.
+// threat to the capital is told, whatever the hints say, and it ends the run when it is new: none was told
+// since the capital was last out of danger, it has grown by a quarter since told, or another power brings
+// a part of it. The warning names the enemies and the strengths.
 bool ShowTurnWarnings();
 // Turns run off, at a turn's newspaper: a war declared on the power at the controls ends the run, and the
 // notices of the turn's start are shown (the wars' whatever the hints say). True when the run ended.

@@ -445,7 +445,10 @@ void TDealBookPicture::BuildPages()
     const TGreatPower* power = PowerAt(g);
     int16_t boughtSection = 0;
     int16_t soldSection = 0;
-    for (int16_t c = 0; power && c < kNumTradedCommodities; ++c) {
+    // The commodities in the order the trade round put them (finished goods, materials, then resources, as
+    // the tabs stand), each's records in the order they came: the book reads as the round went.
+    for (int32_t position = 0; power && position < kNumTradedCommodities; ++position) {
+        const int16_t c = int16_t(TTradeMgr::DealOrderAt(position));
         const int n = power->GetCommodityOfferCount(c);
         if (n <= 0) continue;
         int16_t kind = 0, quantity = 0, partner = 0;

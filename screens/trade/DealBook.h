@@ -1,7 +1,8 @@
 // The deal book (screen 8800): after the trade round, a two-page ledger of what one great power bought and
-// sold this turn commodity by commodity, with refused offers and lost shipments, the money traded with the
-// minor nations and a closing statement of money. The commodity tabs switch the book to the market pages of
-// one commodity (who offered it, who bid for it); the bookmark switches back.
+// sold this turn, commodity by commodity in the order the trade round put them, with refused offers and lost
+// shipments, the money traded with the minor nations and a closing statement of money. The commodity tabs
+// switch the book to the market pages of one commodity (who offered it, who bid for it); the bookmark
+// switches back.
 #pragma once
 
 #include <cstdint>

@@ -119,6 +119,37 @@ TEST_F(StrengthWorldTest, ThreatAndExposure)
     EXPECT_GT(ProvinceArmyStrength(3), 0.0f);
 }
 
+// The threat to a province told by the enemy that brings it: B's province 3 borders A's province 1 and C's
+// province 4. Each enemy's part counts its own units only; a power at peace brings none. The military
+// adviser's warning names the enemies and the one that brings most (here with B's capital moved to 3).
+TEST_F(StrengthWorldTest, TheThreatIsToldByTheEnemyThatBringsIt)
+{
+    fWorld.War(kA, kB);
+    fWorld.War(kC, kB);
+    for (int i = 0; i < 3; ++i) fWorld.Place(kA, kInfantry, 1);
+    fWorld.Place(kC, kInfantry, 4);
+    const float fromA = ProvinceThreatStrengthFrom(3, kA);
+    const float fromC = ProvinceThreatStrengthFrom(3, kC);
+    EXPECT_GT(fromC, 0.0f);
+    EXPECT_GT(fromA, fromC) << "three regiments against one";
+    EXPECT_GT(ProvinceThreatStrength(3), fromA) << "the whole threat holds both parts";
+    EXPECT_FLOAT_EQ(ProvinceThreatStrengthFrom(3, kB), 0.0f) << "the owner threatens itself with nothing";
+    EXPECT_FLOAT_EQ(ProvinceThreatStrengthFrom(3, -1), 0.0f);
+
+    InstallStrengthMeasures();
+    TGreatPower* b = gGreatPowers[kB];
+    b->fCapitalTile = int16_t(1000 + 3 * 3);
+    CapitalThreatRec threat = b->GetCapitalThreat();
+    EXPECT_EQ(threat.fLeader, kA);
+    EXPECT_EQ(threat.fEnemies, (1u << kA) | (1u << kC));
+    EXPECT_EQ(threat.fStrength, int(ProvinceThreatStrength(3)));
+    EXPECT_EQ(threat.fDefence, int(ProvinceArmyStrength(3)));
+    fWorld.Peace(kC, kB);
+    threat = b->GetCapitalThreat();
+    EXPECT_EQ(threat.fEnemies, 1u << kA) << "a power at peace brings no part";
+    InstallStrengthMeasures(false);
+}
+
 // A power's sea threat (the military adviser's warning, the diplomacy's question whether a power is
 // threatened) compares the hostile and the own fleets' strengths in the first zone off its home port, as the
 // computer players measure them: B's port opens onto S1.

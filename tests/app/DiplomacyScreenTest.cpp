@@ -15,6 +15,7 @@
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
 #include "framework/UToolBar.h"
+#include "framework/UUtilities.h"
 #include "framework/UPictureButton.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
@@ -36,7 +37,10 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCity.h"
 #include "world/map/UMap.h"
+#include "world/text/TextFormat.h"
+#include "world/units/TMilitaryUnit.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 
@@ -339,7 +343,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0x0af8bef2bf3bc57aull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0xa70bb4f5e8d059c7ull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 
@@ -470,6 +474,94 @@ TEST_F(DiplomacyScreenTest, ThePanelsCaptionsStandClearOfTheirButtonsAndOfOneAno
                     << tab << ": \"" << text << "\" over \"" << captions[j].fText << "\"";
             }
         }
+    }
+}
+
+// The information panel names a great power's army and industry by their rank among the powers in play: the
+// words it shows for the strongest power and for the weakest say which is which. One power's industry far
+// above the rest's is foremost; far below, feeble; and an army far above the rest's, foremost.
+TEST_F(DiplomacyScreenTest, TheInformationPanelCallsTheStrongestPowerForemostAndTheWeakestFeeble)
+{
+    ASSERT_TRUE(Start());
+    TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
+    ASSERT_NE(map, nullptr);
+    TInfoPanelView* info = map->InfoPanel();
+    ASSERT_NE(info, nullptr);
+    constexpr int16_t kStrong = 3, kWeak = 5;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        ASSERT_TRUE(gGreatPowers[p] && gGreatPowers[p]->fCity && !IsConqueredStatus(gGreatPowers[p]->fStatus)) << p;
+    // The word drawn at the army's or the industry's place (baseline 425 or 442, from x 167) for the power.
+    auto word = [&](int16_t power, int32_t baseline) {
+        map->fSelected = power;
+        std::vector<DrawnCaption> captions;
+        gCaptions = &captions;
+        gCaptionsOf = info;
+        const os::TextDrawObserver before = os::SetTextDrawObserver(&RecordCaption);
+        info->ForceRedraw();
+        Run(50);
+        os::SetTextDrawObserver(before);
+        gCaptions = nullptr;
+        for (const auto& [ink, text] : captions)
+            if (ink.left == 167 && std::abs(ink.bottom - baseline) <= 2) return text;
+        return std::string("<none>");
+    };
+    constexpr int32_t kArmyLine = 425, kIndustryLine = 442;
+    auto capacities = [](int16_t power, int16_t capacity) {
+        gGreatPowers[power]->fCity->fCapacity.fill(0);
+        gGreatPowers[power]->fCity->fCapacity[0] = capacity;
+    };
+    for (int16_t p = 0; p < kNumGreatPowers; ++p) capacities(p, 20);
+    capacities(kStrong, 2000);
+    EXPECT_EQ(word(kStrong, kIndustryLine), "Foremost") << "the industry far above the others'";
+    EXPECT_EQ(word(kWeak, kIndustryLine), "Middling") << "one of the six alike";
+    for (int16_t p = 0; p < kNumGreatPowers; ++p) capacities(p, 200);
+    capacities(kWeak, 0);
+    EXPECT_EQ(word(kWeak, kIndustryLine), "Feeble") << "the industry far below the others'";
+    EXPECT_EQ(word(kStrong, kIndustryLine), "Middling");
+    for (int i = 0; i < 2000; ++i) (new TMilitaryUnit)->Init(1, -1, gGreatPowers[kStrong], 0);
+    EXPECT_EQ(word(kStrong, kArmyLine), "Foremost") << "the army far above the others'";
+}
+
+// A mission's refusal for want of money names the price the order charges: refused a dollar short of it, the
+// order is taken with exactly that sum and the treasury pays it all (the embassy's refusal said "costs more
+// than $5,000" where $5,000 opens it).
+TEST_F(DiplomacyScreenTest, AMissionsRefusalNamesThePriceTheOrderCharges)
+{
+    ASSERT_TRUE(Start());
+    TGreatPower& own = *gGreatPowers[kLocalPower];
+    int32_t nation = -1;
+    for (int32_t m = kFirstMinor; m < kNumCountries && nation < 0; ++m)
+        if (gCountries[size_t(m)] && IsCountryInPlay(m) && !gDiplomacyMgr->AreAtWar(kLocalPower, m) &&
+            gDiplomacyMgr->GetEmbassyLevel(kLocalPower, m) == 0 && own.fDiplomaticAction[size_t(m)] == -1)
+            nation = m;
+    ASSERT_GE(nation, 0);
+    const struct {
+        const char* fWhat;
+        int fCheck;       // the tool's check code
+        int16_t fAction;  // the order
+        int32_t fCost;
+        int fLevelBefore; // the mission there before
+    } kOrders[] = {{"consulate", 14, kActConsulate, kConsulateCost, 0}, {"embassy", 15, kActEmbassy, kEmbassyCost, 1}};
+    for (const auto& o : kOrders) {
+        SCOPED_TRACE(o.fWhat);
+        gDiplomacyMgr->SetEmbassyLevel(o.fLevelBefore, kLocalPower, nation);
+        own.fDiplomaticAction[size_t(nation)] = -1;
+        own.fCreditLimit = 0;
+        own.fCommittedGrants = 0;
+        own.fTreasury = o.fCost - 1;
+        gDiplomacyMgr->fRefusal = 0;
+        EXPECT_FALSE(gDiplomacyMgr->CheckAction(kLocalPower, nation, o.fCheck));
+        const int reason = gDiplomacyMgr->fRefusal;
+        ASSERT_GT(reason, 0);
+        std::string price;
+        FormatMoney(o.fCost, price);
+        const std::string told = ListItemText(10068, reason - 1);
+        EXPECT_NE(told.find("costs " + price + ";"), std::string::npos) << told;
+        own.fTreasury = o.fCost;
+        EXPECT_TRUE(gDiplomacyMgr->CheckAction(kLocalPower, nation, o.fCheck));
+        EXPECT_TRUE(own.SetDiplomaticAction(nation, o.fAction));
+        EXPECT_EQ(own.fTreasury, 0) << "the order took the price told";
+        own.SetDiplomaticAction(nation, -1);
     }
 }
 

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -575,6 +576,41 @@ TEST_F(TradeRoundScreensTest, TheDealBookTellsAnOfferThatFoundNoCargoSpace)
                                                Formatted(ListItemText(10048, 40), {Name(9), coalInText})};
     EXPECT_EQ(lines, expected);
     EXPECT_NE(ListItemText(10048, 40).find("cargo"), std::string::npos);
+}
+
+// The deal book reads in the order the trade round went: with one hold free the round put the canned food
+// to the person first (bought), then found no cargo space for the cotton; the clothing came before both. The
+// bought page lists the commodities in the round's order, finished goods, materials, then resources.
+TEST_F(TradeRoundScreensTest, TheDealBookFollowsTheOrderOfTheRound)
+{
+    ASSERT_TRUE(Start());
+    fPower->ClearCommodityOffers();
+    // As the round put them: clothing refused, one canned food bought, the cotton offered with no hold left.
+    fPower->AddCommodityOffer(1, 10, 0, kClothing, gTradeMgr->GetPrice(kClothing));
+    fPower->AddCommodityOffer(1, 8, 1, kCannedFood, gTradeMgr->GetPrice(kCannedFood));
+    fPower->AddCommodityOffer(1, 9, 0, kCotton, 0); // not asked, no price: no cargo space was left
+    GiveCountriesFixedNames();
+    gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+    auto* bought = dynamic_cast<TPageView*>(Find("boug"));
+    ASSERT_NE(bought, nullptr);
+    std::vector<std::string> lines;
+    for (TLineData* data : bought->fLines)
+        if (auto* line = dynamic_cast<TDealLine*>(data)) lines.push_back(line->Text());
+    const auto desk = [](int32_t n) { return ListItemText(10048, n); };
+    const std::vector<std::string> expected = {
+        Formatted(desk(22), {Name(10), ListItemText(10011, kClothing)}),
+        Formatted(desk(20), {"1", ListItemText(10011, kCannedFood), Name(8)}),
+        Formatted(desk(36), {Name(9), ListItemText(10011, kCotton)}),
+    };
+    EXPECT_EQ(lines, expected);
+    std::vector<int16_t> headings;
+    for (TLineData* data : bought->fHeaders)
+        if (auto* header = dynamic_cast<TCommodityLine*>(data)) headings.push_back(header->fCommodity);
+    EXPECT_EQ(headings, (std::vector<int16_t>{kClothing, kCannedFood, kCotton}));
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        Frame();
+        os::headless::WriteFrameBmp(std::string(keep) + "/deal-book-order.bmp");
+    }
 }
 
 // Every record of the deal book stands whole on its page in the ledger's body type, whatever the nations' and

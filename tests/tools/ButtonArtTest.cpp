@@ -158,7 +158,7 @@ TEST(ButtonArtTest, LabelsAndSymbolsStayInsideTheBevel)
     };
     // The longest labels of the lists at the smallest sizes they are drawn at, and symbols small and large.
     const Case cases[] = {{"PREFERENCES", 65, 27}, {"SAVE GAME", 97, 37}, {"EMBASSY", 75, 36},
-                          {"YEARLY", 42, 55},      {"@query", 22, 37},     {"@end", 31, 51},
+                          {"EACH TURN", 42, 55},   {"@query", 22, 37},     {"@end", 31, 51},
                           {"@trade", 14, 18},      {"@sabres", 160, 160}};
     for (const Case& c : cases)
         for (const char* state : {"up", "down"}) {

@@ -4,8 +4,13 @@
 // relation and treaty codes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "ScreenArtFixture.h"
 #include "framework/UViewMgr.h"
@@ -74,6 +79,142 @@ TEST_F(DiplomacyArtTest, TheKeysShowTheColoursTheMapFillsWith)
         int fX, fY, fCode;
     } swatches[] = {{36, 43, 67}, {36, 62, 68}, {160, 34, 66}, {160, 51, 65}, {160, 68, 64}};
     for (const auto& s : swatches) EXPECT_EQ(treaties.At(s.fX - 27, s.fY - 5), CodeColour(s.fCode)) << s.fCode;
+}
+
+// By "Consulate" and "Embassy" the treaties' key shows a mission open as the map draws it on the nation's
+// capital, one or two pennants (the strip's icons at 352 + 16 x level), and beside the caption the house of a
+// mission ordered; it showed only the house, which the map never puts on an open mission.
+TEST_F(DiplomacyArtTest, TheTreatiesKeyShowsAMissionAsTheMapDrawsIt)
+{
+    const RgbaImage treaties = Make("mapkey 2", 241, 117);
+    const RgbaImage strip = Make("detail 2", 416, 16);
+    const struct {
+        const char* fWhat;
+        int fX, fY, fLevel;
+    } kMissions[] = {{"consulate", 36, 102, 1}, {"embassy", 160, 102, 2}};
+    for (const auto& m : kMissions) {
+        // The icon by the key's caption (its baseline at x, y) at a column from `from` to `to`: the order's
+        // sign right before the caption, the pennants left of it.
+        const auto shows = [&](int offset, int from, int to) {
+            for (int left = from; left <= to; ++left) {
+                int inked = 0, same = 0;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x) {
+                        const Rgba cell = strip.At(offset + x, y);
+                        if (cell.a != 255 || left + x < 0) continue;
+                        ++inked;
+                        same += treaties.At(left + x, m.fY - 13 + y) == cell;
+                    }
+                if (inked > 0 && same == inked) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(shows(352 + 16 * m.fLevel, m.fX - 40, m.fX - 30))
+            << m.fWhat << ": the pennants of the open mission";
+        EXPECT_TRUE(shows(320 + 16 * m.fLevel, m.fX - 18, m.fX - 18)) << m.fWhat << ": the house of the mission ordered";
+    }
+}
+
+// A colour as CIE L*a*b* (D65), from sRGB or, for a person without red or green cones, from the colour as
+// that person sees it (the simulation of Vienot, Brettel and Mollon, 1999, in linear RGB).
+enum class Sight { kNormal, kDeutan, kProtan };
+std::array<double, 3> Lab(Rgba c, Sight sight)
+{
+    auto linear = [](uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    if (sight != Sight::kNormal) {
+        const double k = sight == Sight::kDeutan ? 0.29275 : 0.11238, j = sight == Sight::kDeutan ? 0.02234 : -0.00401;
+        const double rg = k * r + (1 - k) * g;
+        b = -j * r + j * g + b;
+        r = g = rg;
+    }
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                 z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+double Difference(Rgba a, Rgba b, Sight sight)
+{
+    const auto p = Lab(a, sight), q = Lab(b, sight);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+// The treaties colouring's five states (the own country and its empire 64, alliance 65, pact 66, peace 67,
+// war 68) read apart: every two differ by at least 12 units of CIE76 to any eye, a person's who lacks red or
+// green cones too. War and alliance, two dark browns, differed by 6.8.
+TEST_F(DiplomacyArtTest, TheFiveTreatyStatesReadApart)
+{
+    const struct {
+        int32_t fCode;
+        const char* fName;
+    } kStates[] = {{64, "own or empire"}, {65, "alliance"}, {66, "pact"}, {67, "peace"}, {68, "war"}};
+    for (Sight sight : {Sight::kNormal, Sight::kDeutan, Sight::kProtan})
+        for (size_t i = 0; i < std::size(kStates); ++i)
+            for (size_t j = i + 1; j < std::size(kStates); ++j)
+                EXPECT_GE(Difference(CodeColour(kStates[i].fCode), CodeColour(kStates[j].fCode), sight), 12.0)
+                    << kStates[i].fName << " and " << kStates[j].fName << " (sight " << int(sight) << ")";
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The words of picture `number`'s recipe after its first `skip` words in the English picture list.
+std::string RecipeWords(int number, size_t skip)
+{
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/pictures/PictEngl.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        int n = 0, w = 0, h = 0;
+        std::string kind;
+        if (!(words >> n >> w >> h >> kind) || n != number) continue;
+        std::string word, out;
+        for (size_t k = 0; words >> word; ++k)
+            if (k >= skip) out += (out.empty() ? "" : " ") + word;
+        return out;
+    }
+    return {};
+}
+
+std::string StringEntry(int list, int entry)
+{
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/strings/" + std::to_string(list) + ".txt");
+    std::string line;
+    const std::string key = std::to_string(entry) + " ";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    return {};
+}
+
+std::string LastWord(const std::string& text)
+{
+    return text.substr(text.find_last_of(' ') + 1);
+}
+
+// The grants panel's two buttons name the grant's period as the panel's captions over them do, and as the
+// grant is paid: once, or each turn (the recurring grant's button read YEARLY; "EACH TURN" stands larger
+// on the narrow button than "EVERY TURN" would).
+TEST_F(DiplomacyArtTest, TheGrantButtonsNameThePeriodsThePanelCaptions)
+{
+    // Pictures 5031/5032 (once) and 5033/5034 (each turn): "button paper STATE WORDS"; captions 10035#36, #37.
+    const struct {
+        int fUp, fOn, fCaption;
+    } kButtons[] = {{5031, 5032, 36}, {5033, 5034, 37}};
+    for (const auto& b : kButtons) {
+        const std::string caption = Lower(StringEntry(10035, b.fCaption));
+        ASSERT_FALSE(caption.empty()) << b.fCaption;
+        for (int picture : {b.fUp, b.fOn}) {
+            const std::string label = Lower(RecipeWords(picture, 3));
+            EXPECT_EQ(LastWord(label), LastWord(caption)) << picture << " \"" << label << "\" under \"" << caption << "\"";
+            EXPECT_EQ(label.find("year"), std::string::npos) << picture;
+        }
+    }
 }
 
 } // namespace

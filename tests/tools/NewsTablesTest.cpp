@@ -153,6 +153,23 @@ TEST(NewsTables, TheDefaultStoriesCoverEveryKindTheGameTellsOf)
     }
 }
 
+// A peace leaves the war's embargoes standing where a minor nation made it (only two great powers reopen
+// their trade) and its missions closed: the stories of a peace (events 2 and 24) tell of neither trade nor
+// envoys resumed. The peace story said "Merchants on both sides welcome the calmer waters".
+TEST(NewsTables, ThePeaceStoriesPromiseNoTradeTheEmbargoStillBars)
+{
+    int told = 0;
+    for (const auto& s : DefaultStories()) {
+        if (s.fKey != -102 && s.fKey != -124) continue;
+        ++told;
+        std::string words = s.fHeadline + " " + s.fBody;
+        for (char& c : words) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* promise : {"merchant", "trade", "commerce", "market", "waters", "envoy", "embass"})
+            EXPECT_EQ(words.find(promise), std::string::npos) << s.fKey << ": " << s.fBody;
+    }
+    EXPECT_EQ(told, 2);
+}
+
 // The game reads the tables from the data set's table module and makes its page of them.
 TEST(NewsTables, AFrontPageIsMadeFromTheDataSetsTables)
 {

@@ -52,6 +52,15 @@ struct CommodityOfferRec {
     bool operator==(const CommodityOfferRec&) const = default;
 };
 
+// The land threat to a power's capital: the strength of the enemy forces that could strike it and of the
+// forces in it, the enemy great powers that bring a part of it (a bit each) and the one that brings most.
+struct CapitalThreatRec {
+    int32_t fStrength = 0;
+    int32_t fDefence = 0;
+    uint32_t fEnemies = 0;
+    int16_t fLeader = -1; // -1 when the measures name no enemy
+};
+
 // A line of the production and event history (not saved).
 struct HistoryRec {
     int16_t fTurn;
@@ -345,6 +354,8 @@ public:
     virtual bool CanRaiseProduction() const;
     virtual int GetEconomyAdvice() const;
     virtual bool CheckThreat(int sea) const;
+    // What CheckThreat (0) weighs, with the enemies that bring it.
+    CapitalThreatRec GetCapitalThreat() const;
     virtual bool ListHostileZones(std::string& text) const;
     virtual bool ListCutOffPorts(std::string& text) const;
     virtual void ShowGameOver();

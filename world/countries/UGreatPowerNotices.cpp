@@ -275,6 +275,27 @@ bool TGreatPower::CheckThreat(int sea) const
     return gHostileNavyStrengthInZone(zone, fID) > gOwnNavyStrengthInZone(zone, fID);
 }
 
+CapitalThreatRec TGreatPower::GetCapitalThreat() const
+{
+    CapitalThreatRec threat;
+    const int province = GetCapitalProvince();
+    if (province < 0 || !gProvinceThreatStrength || !gProvinceArmyStrength) return threat;
+    threat.fStrength = gProvinceThreatStrength(province, fID);
+    threat.fDefence = gProvinceArmyStrength(province, fID);
+    int32_t most = 0;
+    for (int enemy = 0; enemy < kNumGreatPowers && gProvinceThreatStrengthFrom; ++enemy) {
+        if (enemy == fID) continue;
+        const int32_t part = gProvinceThreatStrengthFrom(province, enemy);
+        if (part <= 0) continue;
+        threat.fEnemies |= 1u << enemy;
+        if (part > most) {
+            most = part;
+            threat.fLeader = int16_t(enemy);
+        }
+    }
+    return threat;
+}
+
 bool TGreatPower::ListHostileZones(std::string& text) const
 {
     if (!AtWarWithActivePower(fID) || !gOcean) return false;

@@ -22,6 +22,7 @@
 
 void (*gListShipsOf)(int power, std::vector<ShipFigureRec>& out) = nullptr;
 int (*gProvinceThreatStrength)(int province, int power) = nullptr;
+int (*gProvinceThreatStrengthFrom)(int province, int enemy) = nullptr;
 int (*gProvinceArmyStrength)(int province, int power) = nullptr;
 int (*gHostileNavyStrengthInZone)(int zone, int power) = nullptr;
 int (*gOwnNavyStrengthInZone)(int zone, int power) = nullptr;

@@ -19,6 +19,8 @@ extern void (*gListShipsOf)(int power, std::vector<ShipFigureRec>& out);
 
 // Land: the strength threatening the power's province and the power's army strength in it.
 extern int (*gProvinceThreatStrength)(int province, int power);
+// The part of that threat one enemy great power brings.
+extern int (*gProvinceThreatStrengthFrom)(int province, int enemy);
 extern int (*gProvinceArmyStrength)(int province, int power);
 // Sea: hostile and own navy strength in a zone (by zone number).
 extern int (*gHostileNavyStrengthInZone)(int zone, int power);

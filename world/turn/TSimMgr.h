@@ -284,6 +284,9 @@ struct TurnEngineHooks {
     void (*fPostShowScreen)(int screen) = nullptr;          // deferred to the message loop
     void (*fAutosave)() = nullptr;                          // save into the autosave slot
     bool (*fShowTurnWarnings)() = nullptr;                  // advisor warnings; true when shown
+    // What the warnings remember of the game's turns (the turn last warned, the threat last told) is
+    // forgotten: every game's kick-off, new or loaded.
+    void (*fResetTurnWarnings)() = nullptr;
     // Turns run off in a person's game, at each turn's newspaper: whether what it reports ends the run (a war
     // declared on the person's power), the warning then shown over it.
     bool (*fNewsEndsRunOff)() = nullptr;

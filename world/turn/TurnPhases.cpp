@@ -241,6 +241,7 @@ void TSimMgr::StepKickOff()
     else if (!gLoadingSavedGame && single)
         NameCapitals();
     if (!gLoadingSavedGame && gTurnEngineHooks.fResetHelpTopics) gTurnEngineHooks.fResetHelpTopics();
+    if (gTurnEngineHooks.fResetTurnWarnings) gTurnEngineHooks.fResetTurnWarnings();
     if (TGreatPower* power = PowerAt(local)) {
         power->StartTradeRound();
         power->PlaceTradeOrders();

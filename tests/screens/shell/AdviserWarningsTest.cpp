@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "screens/shell/HelpMgr.h"
 #include "tests/support/GameFixture.h"
 #include "world/text/TLanguageMgr.h"
+#include "world/text/TextFormat.h"
 #include "world/hooks/StrengthHooks.h"
 #include "world/hooks/WorldHooks.h"
 
@@ -43,6 +46,7 @@ protected:
         SetAdviserMessageSink({});
         ResetTurnWarnings();
         gProvinceThreatStrength = nullptr;
+        gProvinceThreatStrengthFrom = nullptr;
         gProvinceArmyStrength = nullptr;
         gListShipsOf = nullptr;
     }
@@ -157,6 +161,126 @@ TEST_F(AdviserTest, TurnsRunOffStopWhereTheCapitalIsThreatened)
         EXPECT_EQ(gAutoPlayTurns, 5);
         gAutoPlayTurns = 0;
     }
+}
+
+// Entry `entry` of the default data set's string list `list`.
+std::string DataSetEntry(int list, int entry)
+{
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/strings/" + std::to_string(list) + ".txt");
+    const std::string key = std::to_string(entry) + " ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    return {};
+}
+
+// The threat the measures below report: each enemy's part by its bit, the whole their sum, against a defence
+// of 10.
+int32_t gParts[kNumGreatPowers] = {};
+int ThreatPart(int, int enemy) { return enemy >= 0 && enemy < kNumGreatPowers ? gParts[enemy] : 0; }
+int WholeThreat(int, int)
+{
+    int sum = 0;
+    for (int part : gParts) sum += part;
+    return sum;
+}
+int Defence(int, int) { return 10; }
+
+// Turns run off through a threat to the capital that lasts: the run stops once for it, and again only for a
+// threat that is new: grown by a quarter over the strength told, back after it had lapsed, or brought in part
+// by another power. A turn asked twice stops once. Each stop's warning names the enemies, the one that brings
+// most first, and the strengths.
+TEST_F(AdviserTest, ALastingThreatStopsTurnsRunOffOnlyWhenItIsNew)
+{
+    struct Turn {
+        const char* what;
+        std::array<int32_t, kNumGreatPowers> parts; // by enemy
+        int32_t text;                               // the warning's text, 0 none (the run goes on)
+        std::string named;                          // the first enemy named, then the second
+        std::string figures;                        // the strengths in the text
+    };
+    const std::string four = Name(4), five = Name(5), six = Name(6);
+    const Turn kTurns[] = {
+        {"power 4 threatens", {0, 0, 0, 0, 30, 0, 0}, 75, four, "30/10"},
+        {"the same threat", {0, 0, 0, 0, 30, 0, 0}, 0, {}, {}},
+        {"smaller", {0, 0, 0, 0, 25, 0, 0}, 0, {}, {}},
+        {"grown by a fifth of what was told", {0, 0, 0, 0, 36, 0, 0}, 0, {}, {}},
+        {"grown by a quarter", {0, 0, 0, 0, 38, 0, 0}, 75, four, "38/10"},
+        {"the same again", {0, 0, 0, 0, 38, 0, 0}, 0, {}, {}},
+        {"lapsed", {0, 0, 0, 0, 5, 0, 0}, 0, {}, {}},
+        {"back, smaller than before", {0, 0, 0, 0, 20, 0, 0}, 75, four, "20/10"},
+        {"power 5 joins, bringing most", {0, 0, 0, 0, 20, 25, 0}, 76, five + "/" + four, "45/10"},
+        {"power 5 alone, the rest gone", {0, 0, 0, 0, 0, 25, 0}, 0, {}, {}},
+        {"power 4 back beside 5", {0, 0, 0, 0, 20, 25, 0}, 0, {}, {}},
+        {"power 6 joins as well", {0, 0, 0, 0, 20, 25, 6}, 77, five + "/" + four, "51/10"},
+    };
+    struct Told {
+        int32_t text;
+        std::string named, figures;
+    };
+    std::vector<Told> told;
+    SetAdviserMessageSink([&told](const AdviserMessage& m) {
+        told.push_back({m.fText, m.fNames[0] + (m.fNames[1].empty() ? "" : "/" + m.fNames[1]),
+                        m.fFigures[0] + "/" + m.fFigures[1]});
+    });
+    gProvinceThreatStrength = &WholeThreat;
+    gProvinceThreatStrengthFrom = &ThreatPart;
+    gProvinceArmyStrength = &Defence;
+    TGreatPower& power = fGame.Power(0);
+    power.fCapitalTile = int16_t(gMapMgr->GetProvince(0)->fCapitalTile);
+    int16_t turn = 40;
+    for (const Turn& t : kTurns) {
+        SCOPED_TRACE(t.what);
+        std::copy(t.parts.begin(), t.parts.end(), gParts);
+        gSimMgr->fTurn = ++turn;
+        told.clear();
+        gAutoPlayTurns = 12;
+        EXPECT_EQ(ShowTurnWarnings(), t.text != 0);
+        EXPECT_EQ(gAutoPlayTurns, t.text != 0 ? 0 : 12) << "the run stops only for a new threat";
+        gAutoPlayTurns = 12;
+        EXPECT_FALSE(ShowTurnWarnings()) << "once a turn";
+        ASSERT_EQ(told.size(), t.text != 0 ? 1u : 0u);
+        if (told.empty()) continue;
+        EXPECT_EQ(told[0].text, t.text);
+        EXPECT_EQ(told[0].named, t.named);
+        EXPECT_EQ(told[0].figures, t.figures);
+        // The data set's text with the message's names and figures: both strengths told.
+        const std::string strength = told[0].figures.substr(0, told[0].figures.find('/'));
+        std::string words;
+        FormatText(words, DataSetEntry(10067, t.text + 1), {"One", "Two", strength, "10"});
+        EXPECT_NE(words.find("(strength " + strength), std::string::npos) << words;
+        EXPECT_NE(words.find("(strength 10)"), std::string::npos) << words;
+        EXPECT_NE(words.find(t.text == 75 ? "One" : "Two"), std::string::npos) << words;
+        EXPECT_EQ(words.find('['), std::string::npos) << "every placeholder filled: " << words;
+    }
+    gAutoPlayTurns = 0;
+    std::fill(std::begin(gParts), std::end(gParts), 0);
+}
+
+// With the hints on and the person at the controls the threat is told at every turn's end it lasts, naming
+// the enemy; turns run off afterwards go on through it, as the person was told.
+TEST_F(AdviserTest, AThreatToldAtTheControlsDoesNotStopTheRunThatFollows)
+{
+    gProvinceThreatStrength = &WholeThreat;
+    gProvinceThreatStrengthFrom = &ThreatPart;
+    gProvinceArmyStrength = &Defence;
+    gParts[4] = 30;
+    TGreatPower& power = fGame.Power(0);
+    power.fCapitalTile = int16_t(gMapMgr->GetProvince(0)->fCapitalTile);
+    for (int16_t turn = 20; turn < 22; ++turn) {
+        fShown.clear();
+        gSimMgr->fTurn = turn;
+        EXPECT_TRUE(ShowTurnWarnings());
+        ASSERT_FALSE(fShown.empty());
+        EXPECT_EQ(fShown[0], (Shown{kKindWarning, 40, 75, kMilitaryAdviser, Name(4)}));
+    }
+    fShown.clear();
+    gSimMgr->fTurn = 22;
+    gAutoPlayTurns = 5;
+    EXPECT_FALSE(ShowTurnWarnings());
+    EXPECT_EQ(gAutoPlayTurns, 5);
+    EXPECT_TRUE(fShown.empty());
+    gAutoPlayTurns = 0;
+    gParts[4] = 0;
 }
 
 TEST_F(AdviserTest, TheRivalHintNeedsALeaderMoreThanTwiceAsStrong)
