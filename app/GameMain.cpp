@@ -207,14 +207,10 @@ void ArmQuitTimer(int32_t ms)
     os::SetTimer(kQuitTimerTarget, 1, uint32_t(ms));
 }
 
-// What a run without screens takes from the game folder named with --game-dir (already the game folder): its
-// refused words, which keep place names out that a seed may draw, and its texts from the string module (opened
-// when `ownStrings` comes back true; the caller deletes it), whose lists name things of the game as well as
-// giving the reports their words: each changes the game and its hash. What the folder holds but cannot be used,
-// as this user may not read it or it is damaged, ends the run with the reason in `error`: played on, it would
-// be another game than the folder's, and exit 0 would say all went well. What the folder simply lacks is told
-// in `note`, with what that changes, and the run plays on without it.
-bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& error, std::string& note)
+} // namespace
+
+bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& error, std::string& note,
+                   std::string_view figure)
 {
     const std::string data = CGameApp::GetDataFolder();
     if (os::ReadForbidden(data)) {
@@ -249,21 +245,21 @@ bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& err
         }
     }
     const std::string quoted = QuotedName(folder);
+    const std::string figured(figure);
     if (!texts && !words)
         note = "the game folder " + quoted + " holds no data set (no language module, Data/*.irg, nor refused-word "
                "list, Data/refused.txt): the game is played on without them, so its names, its reports' words and "
-               "its hash are not those of the data set's game";
+               "its " + figured + " are not those of the data set's game";
     else if (!texts)
         note = "the game folder " + quoted + " holds no language module (Data/*.irg): the game is played on "
-               "without texts, so the names they make, the reports' words and the hash are not those of the data "
-               "set's game";
+               "without texts, so the names they make, the reports' words and the " + figured + " are not those "
+               "of the data set's game";
     else if (!words)
         note = "the game folder " + quoted + " holds no refused-word list (Data/refused.txt): the game is played "
-               "on with its place names unfiltered, so its hash may not be that of the data set's game";
+               "on with its place names unfiltered, so its " + figured +
+               " may not be that of the data set's game";
     return true;
 }
-
-} // namespace
 
 std::string QuotedName(std::string_view name)
 {
@@ -534,7 +530,7 @@ int RunAutoPlay(const StartOptions& given)
     } else {
         os::SetGameFolder(options.fGameDir);
         std::string error, note;
-        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note)) {
+        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note, "hash")) {
             os::SetGameFolder(previousFolder);
             std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
             return 1;
