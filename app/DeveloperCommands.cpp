@@ -2,6 +2,7 @@
 #include "app/DeveloperCommands.h"
 
 #include "app/GameManagers.h"
+#include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
@@ -138,6 +139,7 @@ int32_t CurrentPower()
 
 void RunOffTurns()
 {
+    if (!ATurnMayBePlayed()) return;
     DevDialog dialog(kDevRunOffDialog);
     TDeveloperDialogView* view = dialog.View();
     if (!view) return;
@@ -147,12 +149,15 @@ void RunOffTurns()
     dialog.Focus(kDevTurnsField);
     if (!dialog.Pose()) return;
     const int32_t turns = view->GetNumber(kDevTurnsField);
+    // The dialog's own loop may have run the turn on to the game's end meanwhile.
+    if (!ATurnMayBePlayed()) return;
     gAutoPlayTurns = int16_t(std::clamp(turns, -32768, 32767));
     PostNextPhase();
 }
 
 void ConductDiplomacy()
 {
+    if (!ATurnMayBePlayed()) return;
     for (;;) {
         DevDialog dialog(kDevDiplomacyDialog);
         TDeveloperDialogView* view = dialog.View();
@@ -177,7 +182,7 @@ void ConductDiplomacy()
         // The action itself waits for the diplomacy screens: OK asks again, anything else goes on.
         if (!dialog.Pose()) break;
     }
-    PostNextPhase();
+    if (ATurnMayBePlayed()) PostNextPhase();
 }
 
 void WarpToScreen()
@@ -306,6 +311,36 @@ void OpenMapEditor()
 }
 
 } // namespace
+
+bool ATurnMayBePlayed()
+{
+    if (!gSimMgr) return false;
+    const int16_t person = gSimMgr->GetCurrentPower();
+    // A game of the computer's alone has no person's power (-1), and is played on to its end.
+    if (person >= 0 && person < kNumGreatPowers && !gSimMgr->IsCountryActive(person)) return false;
+    switch (gViewMgr ? gViewMgr->fCurrentScreen : kScreenNone) {
+    case kScreenMovie:
+    case kScreenFinalScore:
+    case kScreenHighScores:
+    case kScreenStartMenu:
+    case kScreenNewGameSetup:
+    case kScreenLoadSave:
+    case kScreenScenario:
+    case kScreenLounge:
+    case kScreenGameOptions:
+    case kScreenCredits:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool TakesKeyCommand(uint32_t command)
+{
+    const bool playsATurn =
+        command == kCmdStartNextPhase || command == kCmdRunOffTurns || command == kCmdDevConductDiplomacy;
+    return !playsATurn || ATurnMayBePlayed();
+}
 
 void RunDeveloperCommand(uint32_t command)
 {

@@ -423,7 +423,8 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                                }))
                                return;
                            RunDeveloperCommand(command);
-                       }});
+                       },
+                       [](uint32_t command) { return TakesKeyCommand(command); }});
     SetRestoreWaitCursorHook([this] { RestoreWaitCursorIfBusy(); });
     fView = std::make_unique<CIncludeView>();
     fView->OnInitialUpdate();

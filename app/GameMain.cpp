@@ -207,14 +207,10 @@ void ArmQuitTimer(int32_t ms)
     os::SetTimer(kQuitTimerTarget, 1, uint32_t(ms));
 }
 
-// What a run without screens takes from the game folder named with --game-dir (already the game folder): its
-// refused words, which keep place names out that a seed may draw, and its texts from the string module (opened
-// when `ownStrings` comes back true; the caller deletes it), whose lists name things of the game as well as
-// giving the reports their words: each changes the game and its hash. What the folder holds but cannot be used,
-// as this user may not read it or it is damaged, ends the run with the reason in `error`: played on, it would
-// be another game than the folder's, and exit 0 would say all went well. What the folder simply lacks is told
-// in `note`, with what that changes, and the run plays on without it.
-bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& error, std::string& note)
+} // namespace
+
+bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& error, std::string& note,
+                   std::string_view figure)
 {
     const std::string data = CGameApp::GetDataFolder();
     if (os::ReadForbidden(data)) {
@@ -249,18 +245,111 @@ bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& err
         }
     }
     const std::string quoted = QuotedName(folder);
+    const std::string figured(figure);
     if (!texts && !words)
         note = "the game folder " + quoted + " holds no data set (no language module, Data/*.irg, nor refused-word "
                "list, Data/refused.txt): the game is played on without them, so its names, its reports' words and "
-               "its hash are not those of the data set's game";
+               "its " + figured + " are not those of the data set's game";
     else if (!texts)
         note = "the game folder " + quoted + " holds no language module (Data/*.irg): the game is played on "
-               "without texts, so the names they make, the reports' words and the hash are not those of the data "
-               "set's game";
+               "without texts, so the names they make, the reports' words and the " + figured + " are not those "
+               "of the data set's game";
     else if (!words)
         note = "the game folder " + quoted + " holds no refused-word list (Data/refused.txt): the game is played "
-               "on with its place names unfiltered, so its hash may not be that of the data set's game";
+               "on with its place names unfiltered, so its " + figured +
+               " may not be that of the data set's game";
     return true;
+}
+
+namespace {
+
+// Our options, each of which is given once: given twice, the last would be taken and the first passed over.
+constexpr std::string_view kOwnOptions[] = {
+    "--headless", "--game-dir",   "--quit-after", "--autoplay", "--scenario",  "--write-start-script",
+    "--turns",    "--report",     "--difficulty", "--wars",     "--battle",    "--compare-saves",
+    "--council",  "--sea-battle", "--join",       "--host",     "--players",   "--save-slot",
+    "--fall",     "--load",       "--help",       "--version",  "--frame-bmp", "--frame-bmp-after",
+    "--play-log",
+};
+
+// What a start that runs without the game's screens and ends by itself (--autoplay or --scenario, --host or
+// --join, --write-start-script, --compare-saves) is given besides that it would pass over unread: another
+// such run, or what belongs to a start of the game's screens (in a window, or --headless): --play-log,
+// --frame-bmp, --frame-bmp-after, --quit-after, --battle, --sea-battle, --council, the game's switches and a
+// saved game to open. Also a --frame-bmp-after without the --frame-bmp it times. Why, or empty when all go
+// together.
+std::string OptionsApart(const StartOptions& o)
+{
+    const bool network = !o.fHostName.empty() || !o.fJoinAddress.empty();
+    std::vector<std::string> runs;
+    if (o.fAutoPlay) runs.emplace_back(o.fAutoPlayScenario >= 0 && !network ? "--scenario" : "--autoplay");
+    if (network) runs.emplace_back(!o.fHostName.empty() ? "--host" : "--join");
+    if (!o.fDumpScriptOf.empty()) runs.emplace_back("--write-start-script");
+    if (!o.fCompareSaves.empty()) runs.emplace_back("--compare-saves");
+    if (runs.size() > 1)
+        return runs[0] + " and " + runs[1] + " each run on their own and end: give one of them";
+    if (!runs.empty()) {
+        const std::string without = ", and " + runs.front() + " runs without them";
+        const struct {
+            bool fGiven;
+            const char* fName;
+        } kScreensOnly[] = {
+            {!o.fPlayLogPath.empty(), "--play-log"},
+            {!o.fFrameBmpPath.empty(), "--frame-bmp"},
+            {o.fFrameBmpAfterMs >= 0, "--frame-bmp-after"},
+            {o.fQuitAfterMs >= 0, "--quit-after"},
+            {!o.fBattleSeed.empty(), o.fBattleAtSea ? "--sea-battle" : "--battle"},
+            {!o.fCouncilSeed.empty(), "--council"},
+        };
+        for (const auto& option : kScreensOnly)
+            if (option.fGiven)
+                return std::string(option.fName) + " belongs to a start of the game's screens" + without;
+        if (!o.fGameArgs.empty()) {
+            const std::string& word = o.fGameArgs.front();
+            const bool isSwitch = (word.front() == '/' || word.front() == '-') && !NamesASavedGame(word);
+            if (isSwitch)
+                return "the game's switch " + os::ShortenForBox(word) + " belongs to a start of its screens" +
+                       without;
+            return "the saved game " + QuotedName(word) + " is opened by a start of the game's screens" +
+                   without;
+        }
+    }
+    if (o.fFrameBmpAfterMs >= 0 && o.fFrameBmpPath.empty())
+        return "--frame-bmp-after says when --frame-bmp writes its picture: give --frame-bmp PATH with it";
+    return {};
+}
+
+// The options of a start that is no network machine's: those that belong to --host refused, --scenario made a
+// run off like --autoplay's, and the run-off's options refused without one.
+void ReadRunOffOptions(StartOptions& options)
+{
+    if (options.fError.empty() && (!options.fNetLoadPath.empty() || options.fNetSaveSlot >= 0 ||
+                                   options.fNetPlayers != 2 || options.fNetFallPower >= 0))
+        options.fError = "--load, --save-slot, --players and --fall belong to --host";
+    if (options.fError.empty() && options.fAutoPlayScenario >= 0) {
+        if (options.fAutoPlay)
+            options.fError =
+                "--scenario plays a scenario instead of --autoplay's random world: give one of them";
+        else if (options.fGameDir.empty())
+            options.fError = "--scenario needs --game-dir, the game folder that holds Scenario/";
+        options.fAutoPlay = true;
+    }
+    if (options.fError.empty() && !options.fReportPath.empty() && !options.fAutoPlay)
+        options.fError = "--report belongs to --autoplay";
+    if (options.fError.empty() && options.fWars && !options.fAutoPlay)
+        options.fError = "--wars belongs to --autoplay";
+    if (options.fError.empty() && !options.fBattleSeed.empty() && options.fAutoPlay)
+        options.fError = std::string(options.fBattleAtSea ? "--sea-battle" : "--battle") +
+                         " starts a game a person plays; --autoplay and --scenario have none";
+    if (options.fError.empty() && !options.fCouncilSeed.empty() && options.fAutoPlay)
+        options.fError = "--council starts a game a person plays; --autoplay and --scenario have none";
+    if (options.fError.empty() && !options.fCouncilSeed.empty() && !options.fBattleSeed.empty())
+        options.fError = std::string("--council and ") + (options.fBattleAtSea ? "--sea-battle" : "--battle") +
+                         " each start their own game: give one of them";
+    if (options.fError.empty() && options.fDifficultyGiven && !options.fAutoPlay)
+        options.fError = "--difficulty belongs to --autoplay";
+    if (options.fError.empty() && options.fTurnsGiven && !options.fAutoPlay)
+        options.fError = "--turns belongs to --autoplay, --scenario, --host and --join";
 }
 
 } // namespace
@@ -279,9 +368,17 @@ StartOptions ParseStartOptions(int argc, char** argv)
 {
     StartOptions options;
     CommandLineWords words(argc, argv, options.fError);
+    std::vector<std::string_view> given;
     while (words.Next()) {
         const std::string_view name = words.Name();
         std::string value;
+        if (std::find(std::begin(kOwnOptions), std::end(kOwnOptions), name) != std::end(kOwnOptions)) {
+            if (std::find(given.begin(), given.end(), name) != given.end()) {
+                options.fError = std::string(name) + " is given twice: give it once";
+                break;
+            }
+            given.push_back(name);
+        }
         if (name == "--headless") {
             options.fHeadless = words.NoValue();
         } else if (name == "--game-dir") {
@@ -315,6 +412,10 @@ StartOptions ParseStartOptions(int argc, char** argv)
         } else if (name == "--wars") {
             options.fWars = words.NoValue();
         } else if (name == "--battle" || name == "--sea-battle") {
+            if (!options.fBattleSeed.empty()) {
+                options.fError = "--battle and --sea-battle each start their own game: give one of them";
+                break;
+            }
             options.fBattleAtSea = name == "--sea-battle";
             words.Value("a seed text", options.fBattleSeed);
         } else if (name == "--council") {
@@ -380,36 +481,10 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fError = "--scenario, --load, --save-slot, --players and --fall belong to --host";
         else if (options.fAutoPlayScenario >= 0 && options.fGameDir.empty())
             options.fError = "--scenario needs --game-dir, the game folder that holds Scenario/";
-        return options; // with --host, --scenario names the hosted game's scenario
-
+        // With --host, --scenario names the hosted game's scenario.
     }
-    if (options.fError.empty() && (!options.fNetLoadPath.empty() || options.fNetSaveSlot >= 0 || options.fNetPlayers != 2 ||
-                                   options.fNetFallPower >= 0))
-        options.fError = "--load, --save-slot, --players and --fall belong to --host";
-    if (options.fError.empty() && options.fAutoPlayScenario >= 0) {
-        if (options.fAutoPlay)
-            options.fError =
-                "--scenario plays a scenario instead of --autoplay's random world: give one of them";
-        else if (options.fGameDir.empty())
-            options.fError = "--scenario needs --game-dir, the game folder that holds Scenario/";
-        options.fAutoPlay = true;
-    }
-    if (options.fError.empty() && !options.fReportPath.empty() && !options.fAutoPlay)
-        options.fError = "--report belongs to --autoplay";
-    if (options.fError.empty() && options.fWars && !options.fAutoPlay)
-        options.fError = "--wars belongs to --autoplay";
-    if (options.fError.empty() && !options.fBattleSeed.empty() && options.fAutoPlay)
-        options.fError = std::string(options.fBattleAtSea ? "--sea-battle" : "--battle") +
-                         " starts a game a person plays; --autoplay and --scenario have none";
-    if (options.fError.empty() && !options.fCouncilSeed.empty() && options.fAutoPlay)
-        options.fError = "--council starts a game a person plays; --autoplay and --scenario have none";
-    if (options.fError.empty() && !options.fCouncilSeed.empty() && !options.fBattleSeed.empty())
-        options.fError = std::string("--council and ") + (options.fBattleAtSea ? "--sea-battle" : "--battle") +
-                         " each start their own game: give one of them";
-    if (options.fError.empty() && options.fDifficultyGiven && !options.fAutoPlay)
-        options.fError = "--difficulty belongs to --autoplay";
-    if (options.fError.empty() && options.fTurnsGiven && !options.fAutoPlay)
-        options.fError = "--turns belongs to --autoplay, --scenario, --host and --join";
+    if (!network) ReadRunOffOptions(options);
+    if (options.fError.empty()) options.fError = OptionsApart(options);
     return options;
 }
 
@@ -483,6 +558,12 @@ std::string HelpText()
            "  --quit-after MS       quit after MS milliseconds\n"
            "  --help                print this text and end\n"
            "  --version             print the version and end\n"
+           "What goes together: --autoplay (or --scenario), --host, --join, --write-start-script and\n"
+           "--compare-saves each run on their own, without the game's screens, and end by themselves; they\n"
+           "take none of --play-log, --frame-bmp, --frame-bmp-after, --quit-after, --battle, --sea-battle,\n"
+           "--council, the game's switches or a saved game to open, which belong to a start of the game's\n"
+           "screens (in a window, or --headless). --frame-bmp-after goes with --frame-bmp. Each option is\n"
+           "given once. What does not go together is refused.\n"
            "An option's value is the word after it, or follows its '=' in the same word (--load=FILE);\n"
            "every value is needed, the seeds too: one left out, empty, or with an option in its place is\n"
            "refused. A value that starts with \"--\" is written after the '=' (a file also as ./--NAME).\n"
@@ -534,7 +615,7 @@ int RunAutoPlay(const StartOptions& given)
     } else {
         os::SetGameFolder(options.fGameDir);
         std::string error, note;
-        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note)) {
+        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note, "hash")) {
             os::SetGameFolder(previousFolder);
             std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
             return 1;

@@ -89,6 +89,18 @@ int RunNetworkPlayOptions(const StartOptions& options);
 // as a window's do, and has no pointer (os::headless::SetRunsUnscripted).
 bool HeadlessRunIsUnscripted(const StartOptions& options);
 
+// What a run without screens (--autoplay, --scenario, --host, --join) takes from the game folder named with
+// --game-dir (already made the game folder): its refused words, which keep place names out that a seed may
+// draw, and its texts from the string module (opened when `ownStrings` comes back true; the caller deletes it),
+// whose lists name things of the game as well as giving the reports their words: each changes the game and
+// the `figure` it prints ("hash", "digest"). What the folder holds but cannot be used, as this user may not
+// read it or it is damaged, ends the run with the reason in `error`: played on, it would be another game than
+// the folder's (on a network machine, another world than the other machines'), and exit 0 would say all went
+// well. What the folder simply lacks is told in `note`, with what that changes, and the run plays on without
+// it.
+bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& error, std::string& note,
+                   std::string_view figure);
+
 // A name from the command line (a path, a word) as our messages on standard error quote it: whole up to a
 // length a terminal line shows, a longer one (a 5,000-letter --game-dir) with "..." in place of its middle.
 std::string QuotedName(std::string_view name);

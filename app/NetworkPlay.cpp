@@ -479,9 +479,16 @@ int RunNetworkPlayOptions(const StartOptions& given)
         SetOffensiveWords({});
     } else {
         os::SetGameFolder(options.fGameDir);
-        if (!LoadOffensiveWords()) SetOffensiveWords({});
-        std::string error;
-        ownStrings = !gResourceMgr && OpenHeadlessStrings(error);
+        // Read as a run off without a person reads it: a folder whose data set is damaged or may not be read
+        // ends the start with the reason, as the game played on without it would be another world than the
+        // other machines'; what the folder lacks is told.
+        std::string error, note;
+        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note, "digest")) {
+            os::SetGameFolder(previousFolder);
+            std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
+            return 1;
+        }
+        if (!note.empty()) std::fprintf(stderr, "talvorensia: %s\n", note.c_str());
         // Where --save-slot saved it, "Save/mult0.tlv", when the working folder holds nothing of that name.
         o.fLoadPath = SavedGamePathOf(options.fNetLoadName, options.fNetLoadPath);
     }

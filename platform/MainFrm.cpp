@@ -123,6 +123,7 @@ intptr_t CMainFrame::WindowProc(const os::Message& m)
     switch (m.fMessage) {
     case os::WM_COMMAND: {
         const uint32_t command = uint32_t(m.fWParam & 0xFFFF);
+        if (command != kCmdNextPhase && gHooks.fTakesCommand && !gHooks.fTakesCommand(command)) return 0;
         if (command == kCmdNextPhase || command == kCmdStartNextPhase) {
             OnNextPhase();
             return 0;

@@ -68,6 +68,9 @@ struct MainFrameHooks {
     std::function<void()> fStep;                     // one TSimMgr step
     std::function<void(int32_t screen)> fShowScreen; // the view manager's ShowScreen for the current power
     std::function<void(uint32_t command)> fCommand;  // other WM_COMMAND numbers (the developer menu)
+    // Whether the game takes a command of the keys now (every WM_COMMAND but the engine's own step,
+    // kCmdNextPhase): one it does not take is dropped, neither run nor noted. Empty: every one is taken.
+    std::function<bool(uint32_t command)> fTakesCommand;
 };
 void SetMainFrameHooks(MainFrameHooks hooks);
 MainFrameHooks& GetMainFrameHooks();

@@ -68,14 +68,17 @@ struct TempFolder {
 
 TEST(AutoPlayOptionTest, SwitchesAreTakenOutOfTheGameArguments)
 {
-    const StartOptions o =
-        Parse({"--autoplay", "Old World", "--turns", "12", "/lang:English", "--report", "r.json"});
+    const StartOptions o = Parse({"--autoplay", "Old World", "--turns", "12", "--report", "r.json"});
     EXPECT_TRUE(o.fError.empty()) << o.fError;
     EXPECT_TRUE(o.fAutoPlay);
     EXPECT_EQ(o.fAutoPlaySeed, "Old World");
     EXPECT_EQ(o.fAutoPlayTurns, 12);
     EXPECT_EQ(o.fReportPath, "r.json");
-    EXPECT_EQ(o.fGameArgs, std::vector<std::string>{"/lang:English"});
+    EXPECT_TRUE(o.fGameArgs.empty());
+    // The game's switches are left for the game's own start (--autoplay, which runs without it, refuses them).
+    const StartOptions game = Parse({"--quit-after", "500", "/lang:English", "--game-dir", "g"});
+    EXPECT_TRUE(game.fError.empty()) << game.fError;
+    EXPECT_EQ(game.fGameArgs, std::vector<std::string>{"/lang:English"});
     EXPECT_EQ(Parse({"--autoplay", "x"}).fAutoPlayTurns, 400);
     EXPECT_EQ(Parse({"--autoplay", "x", "--report=out/r.json"}).fReportPath, "out/r.json");
     EXPECT_TRUE(Parse({"--help"}).fShowHelp);

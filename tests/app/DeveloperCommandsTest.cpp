@@ -53,12 +53,15 @@ protected:
         os::RunLoopFor(1000, FrameworkIdleFunc());
         return true;
     }
+    // A new game on its map, as a game in play shows it (a turn is played from the game's screens, not from
+    // the start menu the program opened on).
     static void MakeGame(const std::string& seed, int16_t localPower)
     {
         THeadlessGame game;
         std::string error;
         ASSERT_TRUE(game.NewGame(seed, 2, &error)) << error;
         gSimMgr->SetCurrentPower(localPower);
+        gViewMgr->ShowScreen(kScreenMainMap, localPower);
     }
     // A key with modifiers held around it, then the loop runs.
     void Key(std::vector<int> held, int key, uint32_t ms = 100)
@@ -358,6 +361,7 @@ TEST_F(DeveloperCommandsTest, APowerHandedToTheComputerPlaysOnWhenTurnsAreRunOff
         ASSERT_TRUE(game.NewGame("Handed over", 2, &error, 3)) << error;
     }
     gSimMgr->SetCurrentPower(3);
+    gViewMgr->ShowScreen(kScreenMainMap, 3);
     TGreatPower* person = gGreatPowers[3];
     ASSERT_EQ(person->fHuman, 1);
     TCity* city = person->fCity;

@@ -282,6 +282,9 @@ TEST_F(GameHooksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding
     EXPECT_EQ(table[1].fName, "Introductory"); // the empty rows take the lowest difficulty's name
 }
 
+// The frame's shortcuts give their commands on a game's map. On the start menu the program opens on no turn is
+// played: the keys that would play one (Ctrl+P, Ctrl+Alt+Shift+T) give nothing there, and the rest still give
+// theirs.
 TEST_F(GameHooksTest, TheFramesShortcutsGiveTheirCommands)
 {
     struct ShortcutCase {
@@ -303,24 +306,36 @@ TEST_F(GameHooksTest, TheFramesShortcutsGiveTheirCommands)
     };
     ASSERT_TRUE(Start());
     os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
-    for (const ShortcutCase& c : kCases) {
-        SCOPED_TRACE(c.what);
-        const int32_t steps = fApp->fStepsRun;
-        gMainFrame->fCommands.clear();
-        const uint32_t at = os::NowMs() + 20;
-        for (int k : c.held) os::headless::QueueKeyDown(at, k);
-        os::headless::QueueKey(at + 10, c.key);
-        for (int k : c.held) os::headless::QueueKeyUp(at + 20, k);
-        // Running off turns asks how many first: Escape cancels its dialog.
-        if (c.command == kCmdRunOffTurns) os::headless::QueueKey(at + 100, os::VK_ESCAPE);
-        os::RunLoopFor(200, FrameworkIdleFunc());
-        // One step more at least: a step that does not wait posts the next.
-        if (c.command == kCmdStartNextPhase)
-            EXPECT_GT(fApp->fStepsRun, steps);
-        else
-            EXPECT_EQ(fApp->fStepsRun, steps);
-        const bool other = c.command != 0 && c.command != kCmdStartNextPhase;
-        EXPECT_EQ(gMainFrame->fCommands, other ? std::vector<uint32_t>{c.command} : std::vector<uint32_t>{});
+    for (const bool onTheMap : {false, true}) {
+        if (onTheMap) {
+            MakeGame("Shortcuts", 2);
+            gViewMgr->ShowScreen(kScreenMainMap, 2);
+        }
+        ASSERT_EQ(gViewMgr->fCurrentScreen, onTheMap ? kScreenMainMap : kScreenStartMenu);
+        for (const ShortcutCase& c : kCases) {
+            // (The map takes a key that is no shortcut for its own: P alone asks for a province to find.)
+            if (onTheMap && c.command == 0) continue;
+            SCOPED_TRACE(std::string(c.what) + (onTheMap ? " on the map" : " on the start menu"));
+            const bool playsATurn = c.command == kCmdStartNextPhase || c.command == kCmdRunOffTurns;
+            const bool given = c.command != 0 && (onTheMap || !playsATurn);
+            const int32_t steps = fApp->fStepsRun;
+            gMainFrame->fCommands.clear();
+            const uint32_t at = os::NowMs() + 20;
+            for (int k : c.held) os::headless::QueueKeyDown(at, k);
+            os::headless::QueueKey(at + 10, c.key);
+            for (int k : c.held) os::headless::QueueKeyUp(at + 20, k);
+            // Running off turns asks how many first: Escape cancels its dialog.
+            if (c.command == kCmdRunOffTurns) os::headless::QueueKey(at + 100, os::VK_ESCAPE);
+            os::RunLoopFor(200, FrameworkIdleFunc());
+            // One step more at least: a step that does not wait posts the next.
+            if (given && c.command == kCmdStartNextPhase)
+                EXPECT_GT(fApp->fStepsRun, steps);
+            else
+                EXPECT_EQ(fApp->fStepsRun, steps);
+            const bool noted = given && c.command != kCmdStartNextPhase;
+            EXPECT_EQ(gMainFrame->fCommands, noted ? std::vector<uint32_t>{c.command} : std::vector<uint32_t>{});
+            if (onTheMap && c.command == kCmdStartNextPhase) gViewMgr->ShowScreen(kScreenMainMap, 2);
+        }
     }
 }
 

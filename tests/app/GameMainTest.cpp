@@ -230,6 +230,130 @@ TEST(GameMainTest, ACommandLineWhoseValueIsLeftOutEndsWithWordsAndCode2)
     }
 }
 
+// What does not go together is refused with words and the command line's code, 2, before anything starts: a
+// run that goes without the game's screens and ends by itself (--autoplay, --scenario, --host, --join,
+// --write-start-script, --compare-saves) with another, or with what belongs to a start of the screens (the play
+// log, the frame's picture, the timed quit, the developer's games, the game's switches, a saved game); a
+// --frame-bmp-after without the picture it times; and any option given twice. Each was passed over unread
+// (--autoplay W --play-log F wrote no log and ended 0; --write-start-script A --compare-saves B C compared
+// nothing; of --game-dir G1 --game-dir G2 the last was taken). What the README, the tools and the tests give
+// goes together still.
+TEST(GameMainTest, OptionsThatDoNotGoTogetherAreRefused)
+{
+    struct TogetherCase {
+        std::vector<std::string> words;
+        std::string said; // the refusal's start; empty: they go together
+    };
+    const std::string screens = " belongs to a start of the game's screens, and ";
+    const std::string apart = " each run on their own and end: give one of them";
+    const std::vector<std::string> autoplay = {"--autoplay", "W", "--turns", "0"};
+    const std::vector<std::string> host = {"--host", "W", "--players", "1", "--turns", "0"};
+    const auto with = [](std::vector<std::string> words, const std::vector<std::string>& more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    std::vector<TogetherCase> cases;
+    for (const auto& [run, name] : {std::pair{autoplay, std::string("--autoplay")}, std::pair{host, std::string("--host")}}) {
+        cases.push_back({with(run, {"--play-log", "F"}), "--play-log" + screens + name + " runs without them"});
+        cases.push_back({with(run, {"--frame-bmp", "F.bmp"}), "--frame-bmp" + screens + name + " runs without them"});
+        cases.push_back({with(run, {"--quit-after", "5"}), "--quit-after" + screens + name + " runs without them"});
+        cases.push_back({with(run, {"--frame-bmp-after", "5"}),
+                         "--frame-bmp-after" + screens + name + " runs without them"});
+        cases.push_back({with(run, {"--write-start-script", "X"}), name + " and --write-start-script" + apart});
+        cases.push_back({with(run, {"--compare-saves", "A.tlv", "B.tlv"}), name + " and --compare-saves" + apart});
+        cases.push_back({with(run, {"Save/slot0.tlv"}),
+                         "the saved game \"Save/slot0.tlv\" is opened by a start of the game's screens, and " + name +
+                             " runs without them"});
+        cases.push_back({with(run, {"/S"}), "the game's switch /S belongs to a start of its screens, and " + name +
+                                                " runs without them"});
+    }
+    const TogetherCase kMore[] = {
+        {{"--game-dir", "G", "--scenario", "0", "/S"},
+         "the game's switch /S belongs to a start of its screens, and --scenario runs without them"},
+        {{"--join", "127.0.0.1:1", "--play-log", "F"}, "--play-log" + screens + "--join runs without them"},
+        {{"--write-start-script", "A.tlv", "--compare-saves", "B.tlv", "C.tlv"},
+         "--write-start-script and --compare-saves" + apart},
+        {{"--write-start-script", "A.tlv", "/S"},
+         "the game's switch /S belongs to a start of its screens, and --write-start-script runs without them"},
+        {{"--compare-saves", "A.tlv", "B.tlv", "--battle", "Front"},
+         "--battle" + screens + "--compare-saves runs without them"},
+        {{"--compare-saves", "A.tlv", "B.tlv", "--quit-after", "5"},
+         "--quit-after" + screens + "--compare-saves runs without them"},
+        // The picture's time without the picture.
+        {{"--frame-bmp-after", "5"}, "--frame-bmp-after says when --frame-bmp writes its picture"},
+        {{"--headless", "--frame-bmp-after", "5", "--quit-after", "100"},
+         "--frame-bmp-after says when --frame-bmp writes its picture"},
+        // Given twice.
+        {{"--autoplay", "A", "--autoplay", "B"}, "--autoplay is given twice: give it once"},
+        {{"--host", "X", "--host", "Y"}, "--host is given twice: give it once"},
+        {{"--game-dir", "G1", "--game-dir", "G2"}, "--game-dir is given twice: give it once"},
+        {{"--game-dir=G1", "--headless", "--game-dir", "G2"}, "--game-dir is given twice: give it once"},
+        {{"--headless", "--headless", "--quit-after", "5"}, "--headless is given twice: give it once"},
+        {{"--compare-saves", "A.tlv", "B.tlv", "--compare-saves", "C.tlv", "D.tlv"},
+         "--compare-saves is given twice: give it once"},
+        {{"--quit-after", "5", "--quit-after", "6"}, "--quit-after is given twice: give it once"},
+        {{"--battle", "A", "--sea-battle", "B"}, "--battle and --sea-battle each start their own game"},
+        // What goes together: the README's, the tools' and the tests' starts.
+        {{"--headless", "--autoplay", "S", "--turns", "400", "--difficulty", "2", "--report", "r.json"}, ""},
+        {{"--autoplay", "S", "--wars", "--game-dir", "G"}, ""},
+        {{"--game-dir", "G", "--scenario", "0", "--turns", "3", "--report", "r.json"}, ""},
+        {{"--headless", "--host", "W", "--players", "3", "--turns", "2", "--save-slot", "0", "--fall", "1@4",
+          "--game-dir", "G"},
+         ""},
+        {{"--game-dir", "G", "--host", "W", "--load", "Save/mult0.tlv"}, ""},
+        {{"--game-dir", "G", "--join", "127.0.0.1:4000", "--turns", "2"}, ""},
+        {{"--game-dir", "G", "--play-log", "play.log", "/S"}, ""},
+        {{"--write-start-script", "Save/mult0.tlv", "--game-dir", "G"}, ""},
+        {{"--compare-saves", "A.tlv", "B.tlv", "C.tlv"}, ""},
+        {{"--game-dir", "G", "--battle", "Hand1"}, ""},
+        {{"--game-dir", "G", "--sea-battle", "Hand2"}, ""},
+        {{"--council", "Assembly", "--quit-after", "100", "--frame-bmp", "x.bmp"}, ""},
+        {{"--headless", "--frame-bmp-after", "500", "--frame-bmp", "x.bmp", "Save/slot0.tlv"}, ""},
+        {{"--quit-after", "4000", "/S"}, ""}, // a window that quits, its picture not asked for
+        {{"--headless", "--quit-after", "500", "/C"}, ""},
+    };
+    cases.insert(cases.end(), std::begin(kMore), std::end(kMore));
+
+    char folder[] = "/tmp/tv_together_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    char start[4096];
+    ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+    ASSERT_EQ(::chdir(folder), 0);
+    for (const TogetherCase& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "talvorensia");
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        Args parsed(words);
+        const StartOptions options = ParseStartOptions(parsed.Count(), parsed.Values());
+        if (c.said.empty()) {
+            EXPECT_EQ(options.fError, "");
+            continue;
+        }
+        EXPECT_EQ(options.fError.rfind(c.said, 0), 0u) << options.fError;
+        // Refused before anything starts: one line, code 2, nothing written, no window, no game folder.
+        Args args(words);
+        os::ClearShownMessageBoxes();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.rfind("talvorensia: " + c.said, 0), 0u) << printed;
+        EXPECT_EQ(printed.find('\n'), printed.size() - 1) << printed;
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone);
+        EXPECT_TRUE(os::ShownMessageBoxes().empty());
+        EXPECT_EQ(os::GameFolder(), "");
+        EXPECT_TRUE(os::FindFiles(folder, "*").empty()) << "a file was written";
+        std::system(("rm -rf '" + std::string(folder) + "'/*").c_str());
+    }
+    // --help says what goes together.
+    EXPECT_NE(HelpText().find("What goes together: --autoplay (or --scenario), --host, --join, --write-start-script"),
+              std::string::npos);
+    ASSERT_EQ(::chdir(start), 0);
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+
 // A start without a window that has nothing to run and nothing that ends it would wait for a person who cannot
 // come, for ever: it is refused with words and the command line's exit code before anything starts, and so is
 // a word written as our options are that is none of them. A switch the game does not know is named as passed

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -487,6 +489,128 @@ TEST_F(NetworkPlayTest, AJoiningMachineThatRefusesTheHostsGameSaysWhy)
             << ::testing::PrintToString(said);
         EXPECT_FALSE(saidLine("the host refused this machine")) << ::testing::PrintToString(said);
     }
+}
+
+// A machine of a network game reads its game folder as a run off without a person does: a folder whose data set
+// is damaged is refused with the reason and code 1 before the machine hosts or joins, as played on it would hold
+// another world than the other machines' (each hosted, ended 0, said nothing and reported a digest of its own);
+// one that lacks the data set is told, and the host plays on.
+class DamagedGameFolderTest : public NetworkPlayTest {
+protected:
+    // The data set's language module, string module and refused words in a folder of the root's, the given
+    // folder name's.
+    std::string IntactFolder(const std::string& name) const
+    {
+        const fs::path data = fRoot / name / "Data";
+        fs::create_directories(data);
+        const fs::path shared = fs::path(std::getenv("TV_TEST_GAME_FOLDER")) / "Data";
+        for (const char* file : {"English.irg", "StrEngl.gob", "refused.txt"})
+            fs::copy_file(shared / file, data / file, fs::copy_options::overwrite_existing);
+        return (fRoot / name).string();
+    }
+    static void CutInHalf(const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }
+    // What a machine on the folder says and its code: each line of its standard output and error.
+    struct Outcome {
+        int fCode = -1;
+        std::vector<std::string> fSaid;
+    };
+    static Outcome RunMachine(const std::string& folder, bool host)
+    {
+        // A joining machine is refused before it looks for the host, whose address here answers nothing.
+        const std::vector<std::string> args =
+            host ? std::vector<std::string>{"--game-dir", folder, "--host", "Evening", "--players", "1", "--turns", "1"}
+                 : std::vector<std::string>{"--game-dir", folder, "--join", "127.0.0.1:1"};
+        Machine machine(args, true);
+        Outcome outcome;
+        outcome.fCode = machine.Exit();
+        outcome.fSaid = machine.Rest();
+        return outcome;
+    }
+};
+
+const char* const kDamagedLanguage = "talvorensia: A file required by the program, 'Data/English.irg', is there but "
+                                     "cannot be read: it is damaged, too large or not a plain file.";
+
+TEST_F(DamagedGameFolderTest, AHostOrAJoiningMachineOnADamagedGameFolderRefusesWithTheReason)
+{
+    if (!std::getenv("TV_TEST_GAME_FOLDER")) GTEST_SKIP() << "the data set to damage is CTest's game folder";
+    struct FolderCase {
+        const char* what;
+        std::function<void(const fs::path& data)> damage;
+        int code;          // both machines'; 0: the host plays on (a joining machine is not tried)
+        std::string said;  // the first line either says
+    };
+    const FolderCase kCases[] = {
+        {"a language module cut short", [](const fs::path& data) { CutInHalf(data / "English.irg"); }, 1,
+         kDamagedLanguage},
+        {"a language module with a bit flipped",
+         [](const fs::path& data) {
+             std::fstream module(data / "English.irg", std::ios::in | std::ios::out | std::ios::binary);
+             module.seekg(0x40); // the header's signature
+             const char c = char(module.get());
+             module.seekp(0x40);
+             module.put(char(c ^ 0x01));
+         },
+         1, kDamagedLanguage},
+        {"a string module missing", [](const fs::path& data) { fs::remove(data / "StrEngl.gob"); }, 1,
+         "talvorensia: A file required by the program, 'Data/StrEngl.gob,' is missing."},
+        {"a string module cut short", [](const fs::path& data) { CutInHalf(data / "StrEngl.gob"); }, 1,
+         "talvorensia: A file required by the program, 'Data/StrEngl.gob', is there but cannot be read: it is "
+         "damaged, too large or not a plain file."},
+        {"a folder in the refused words' place",
+         [](const fs::path& data) {
+             fs::remove(data / "refused.txt");
+             fs::create_directories(data / "refused.txt");
+         },
+         1, "talvorensia: the game folder's refused-word list cannot be used: "},
+        {"an empty folder", [](const fs::path& data) { fs::remove_all(data); }, 0,
+         "talvorensia: the game folder \"" + (fRoot / "an empty folder").string() +
+             "\" holds no data set (no language module, Data/*.irg, nor refused-word list, Data/refused.txt): the "
+             "game is played on without them, so its names, its reports' words and its digest are not those of the "
+             "data set's game"},
+    };
+    for (const FolderCase& c : kCases) {
+        const std::string folder = IntactFolder(c.what);
+        c.damage(fs::path(folder) / "Data");
+        for (const bool host : {true, false}) {
+            if (!host && c.code == 0) continue;
+            SCOPED_TRACE(std::string(c.what) + (host ? ", --host" : ", --join"));
+            const Outcome outcome = RunMachine(folder, host);
+            EXPECT_EQ(outcome.fCode, c.code);
+            ASSERT_FALSE(outcome.fSaid.empty());
+            EXPECT_EQ(outcome.fSaid.front().rfind(c.said, 0), 0u) << ::testing::PrintToString(outcome.fSaid);
+            // Refused, it neither hosted nor played a turn.
+            const bool played = std::any_of(outcome.fSaid.begin(), outcome.fSaid.end(), [](const std::string& line) {
+                return line.rfind("hosting at ", 0) == 0 || line.rfind("turns ", 0) == 0;
+            });
+            EXPECT_EQ(played, c.code == 0) << ::testing::PrintToString(outcome.fSaid);
+        }
+    }
+}
+
+// A language module this user may not read is refused so, by a host and by a joining machine. Run as "nobody"
+// where the tests run as root.
+TEST_F(DamagedGameFolderTest, AGameFolderWhoseLanguageModuleThisUserMayNotReadIsRefused)
+{
+    if (!std::getenv("TV_TEST_GAME_FOLDER")) GTEST_SKIP() << "the data set to damage is CTest's game folder";
+    const std::string folder = IntactFolder("unread");
+    const fs::path module = fs::path(folder) / "Data" / "English.irg";
+    if (::geteuid() == 0) ASSERT_EQ(std::system(("chown -R 65534:65534 '" + fRoot.string() + "'").c_str()), 0);
+    ASSERT_EQ(::chmod(module.c_str(), 0), 0);
+    TV_EXPECT_PASSES_UNPRIVILEGED([&folder] {
+        const std::string wanted = "talvorensia: A file required by the program, 'Data/English.irg', may not be "
+                                   "read: the system denies this user permission to read it or its folder.";
+        std::string report;
+        for (const bool host : {true, false}) {
+            const Outcome outcome = RunMachine(folder, host);
+            const std::string which = host ? "--host: " : "--join: ";
+            if (outcome.fCode != 1) report += which + "exit " + std::to_string(outcome.fCode) + "; ";
+            if (outcome.fSaid.empty() || outcome.fSaid.front() != wanted)
+                report += which + "said " + ::testing::PrintToString(outcome.fSaid) + "; ";
+        }
+        return report;
+    });
+    ::chmod(module.c_str(), 0644);
 }
 
 TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)
