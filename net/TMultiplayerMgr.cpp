@@ -160,6 +160,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     t.fPlayerJoined = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->NotePlayerJoined(id);
     };
+    t.fGiveWay = [] { return gMultiplayerMgr ? gMultiplayerMgr->MachinesToGiveWay() : std::vector<uint32_t>{}; };
     t.fAudience = [](const NetMessage& m) -> std::optional<std::vector<uint32_t>> {
         if (!gMultiplayerMgr) return std::nullopt;
         return gMultiplayerMgr->AudienceOf(m);
@@ -195,6 +196,7 @@ void TMultiplayerMgr::Free()
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;
     NetHooks().fPlayerJoined = nullptr;
+    NetHooks().fGiveWay = nullptr;
     NetHooks().fAudience = nullptr;
     NetHooks().fKeepUntilSeated = nullptr;
     NetHooks().fSessionLost = nullptr;
@@ -1194,6 +1196,15 @@ void TMultiplayerMgr::KeepPlacesForPlayers()
         fSeatless.pop_front();
         if (gNetMgr) gNetMgr->NetDropPeer(id);
     }
+}
+
+std::vector<uint32_t> TMultiplayerMgr::MachinesToGiveWay() const
+{
+    std::vector<uint32_t> machines;
+    if (Role() != kRoleHost) return machines;
+    for (const uint32_t id : fSeatless)
+        if (SlotOfPlayer(id) == -1) machines.push_back(id);
+    return machines;
 }
 
 std::optional<std::vector<uint32_t>> TMultiplayerMgr::AudienceOf(const NetMessage& m) const

@@ -259,6 +259,10 @@ public:
     // left for each seat held or awaited; the one longest without a seat gives way first.
     void NotePlayerJoined(uint32_t playerId);
     void KeepPlacesForPlayers();
+    // The host: the machines that give way to a joiner who finds every place of the session taken, whether
+    // the players gather or the game runs: those without a seat, the one longest without a seat first. So a
+    // joiner always finds a place while any machine in the session holds none.
+    std::vector<uint32_t> MachinesToGiveWay() const;
     // The host: the players a message to everybody goes to while the game runs (the machines that hold a
     // seat), or nullopt for every player of the session.
     std::optional<std::vector<uint32_t>> AudienceOf(const NetMessage& m) const;
