@@ -141,6 +141,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     gOpenPhaseSync = [](int finished, int next) {
         if (gMultiplayerMgr) gMultiplayerMgr->SetPhase(finished, next);
     };
+    gHostPlaysNoMoreTurns = [] { return gMultiplayerMgr && gMultiplayerMgr->HostPlaysNoMoreTurns(); };
     gFinishPhaseSync = [] {
         if (!gMultiplayerMgr) return int(kPhNoPhase);
         const int next = gMultiplayerMgr->fNextPhase;
@@ -185,6 +186,7 @@ void TMultiplayerMgr::Free()
     if (gMultiplayerMgr == this) gMultiplayerMgr = nullptr;
     gOpenPhaseSync = nullptr;
     gFinishPhaseSync = nullptr;
+    gHostPlaysNoMoreTurns = nullptr;
     gNetworkWaitPump = nullptr;
     gMakeNetworkPower = nullptr;
     gMakeNetworkMinor = nullptr;
@@ -353,6 +355,7 @@ bool TMultiplayerMgr::JoinGame(int32_t index)
     fConfirmedPlayerName = name;
     fSetupPicture = nullptr;
     fOwnPowerHandedOver = false; // a new game: this machine's power is its own again
+    fHostTurns = -1;             // and its host has not said how many turns it plays
     if (gSimMgr) gSimMgr->fNetworkRole = kRoleClient;
     PostShowScreen(kScreenLounge);
     return true;
@@ -591,7 +594,13 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
             SendSlotStatusOwn(kSlotBusy);
     }
     fSessionState = kSessionGoing;
+    fTurnOfStart = gSimMgr ? gSimMgr->fTurn : 0;
     UpdateSlotNames(-1);
+}
+
+bool TMultiplayerMgr::HostPlaysNoMoreTurns() const
+{
+    return Role() == kRoleClient && fHostTurns >= 0 && gSimMgr && gSimMgr->fTurn - fTurnOfStart >= fHostTurns;
 }
 
 // --- Pump ---------------------------------------------------------------------------------------------
@@ -1094,6 +1103,7 @@ void TMultiplayerMgr::HandleProceed()
             if (power) power->ClearTradeBids();
     const bool starting = fSessionState != kSessionGoing;
     fSessionState = kSessionGoing;
+    if (starting) fTurnOfStart = gSimMgr ? gSimMgr->fTurn : 0;
     fNextPhase = -1;
     fPhaseCode = -1;
     fPartSentOfMeeting = 0;

@@ -106,6 +106,12 @@ public:
     int32_t fTurnsOutOfStep = 0;         // of those, the turns whose digest differed
     int32_t fFirstTurnOutOfStep = -1;    // the game turn of the first difference, -1 none
     int32_t fHostTurns = -1;
+    // The game turn at which this machine's play of the game began (a new game's start, a restored game's
+    // load): the host's number of turns counts from there.
+    int32_t fTurnOfStart = 0;
+    // A joining machine: the host has told how many turns it plays, and they are played (the machine stands at
+    // the start of a turn the host will not play).
+    bool HostPlaysNoMoreTurns() const;
     bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
     bool fOwnPowerHandedOver = false;    // a client: the host handed this machine's power to the computer
     bool fOwnLossTold = false;           // a client: the person here was told why its power lost
