@@ -594,13 +594,16 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
             SendSlotStatusOwn(kSlotBusy);
     }
     fSessionState = kSessionGoing;
-    fTurnOfStart = gSimMgr ? gSimMgr->fTurn : 0;
+    fTurnOfStart = -1;
     UpdateSlotNames(-1);
 }
 
-bool TMultiplayerMgr::HostPlaysNoMoreTurns() const
+bool TMultiplayerMgr::HostPlaysNoMoreTurns()
 {
-    return Role() == kRoleClient && fHostTurns >= 0 && gSimMgr && gSimMgr->fTurn - fTurnOfStart >= fHostTurns;
+    if (Role() != kRoleClient || !gSimMgr) return false;
+    // Counted from the first turn begun, not from the game's start: a scenario's start sets the game's turn.
+    if (fTurnOfStart < 0) fTurnOfStart = gSimMgr->fTurn;
+    return fHostTurns >= 0 && gSimMgr->fTurn - fTurnOfStart >= fHostTurns;
 }
 
 // --- Pump ---------------------------------------------------------------------------------------------
@@ -1103,7 +1106,7 @@ void TMultiplayerMgr::HandleProceed()
             if (power) power->ClearTradeBids();
     const bool starting = fSessionState != kSessionGoing;
     fSessionState = kSessionGoing;
-    if (starting) fTurnOfStart = gSimMgr ? gSimMgr->fTurn : 0;
+    if (starting) fTurnOfStart = -1;
     fNextPhase = -1;
     fPhaseCode = -1;
     fPartSentOfMeeting = 0;

@@ -106,12 +106,12 @@ public:
     int32_t fTurnsOutOfStep = 0;         // of those, the turns whose digest differed
     int32_t fFirstTurnOutOfStep = -1;    // the game turn of the first difference, -1 none
     int32_t fHostTurns = -1;
-    // The game turn at which this machine's play of the game began (a new game's start, a restored game's
-    // load): the host's number of turns counts from there.
-    int32_t fTurnOfStart = 0;
-    // A joining machine: the host has told how many turns it plays, and they are played (the machine stands at
-    // the start of a turn the host will not play).
-    bool HostPlaysNoMoreTurns() const;
+    // The game turn at the start of the first turn this machine began of the game (of a new game, or since a
+    // restored game's load; -1 none yet): the host's number of turns counts the turns begun from there.
+    int32_t fTurnOfStart = -1;
+    // A joining machine as a turn is about to begin: the host has told how many turns it plays, and they are
+    // played (the turn would be one the host does not play).
+    bool HostPlaysNoMoreTurns();
     bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
     bool fOwnPowerHandedOver = false;    // a client: the host handed this machine's power to the computer
     bool fOwnLossTold = false;           // a client: the person here was told why its power lost
