@@ -248,11 +248,19 @@ public:
         }
     }
 
-    // A full session: whether a player may give way to a joiner (the game's choice, fGiveWay), and with
-    // `drop` the first of them still in the session is dropped. Only a joiner that has answered the password's
-    // question is given a place so: one that only says hello costs nobody theirs.
+    // A full session: whether a link may give way to a joiner, and with `drop` it is dropped. First the link
+    // welcomed longest ago that has made no player yet (no seat is its, and the game does not know of it), then
+    // the first player the game names (fGiveWay) still in the session. Only a joiner that has answered the
+    // password's question is given a place so: one that only says hello costs nobody theirs.
     bool MakeRoomForPlayer(bool drop)
     {
+        Peer* unmade = nullptr;
+        for (Peer& p : fPeers)
+            if (!p.dead && p.stage == Stage::kJoined && (!unmade || p.welcomed < unmade->welcomed)) unmade = &p;
+        if (unmade) {
+            if (drop) Drop(*unmade);
+            return true;
+        }
         if (!fGiveWay) return false;
         for (const SessionPlayerId id : fGiveWay()) {
             Peer* leaving = PeerOf(id);

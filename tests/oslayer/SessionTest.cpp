@@ -609,6 +609,65 @@ TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerIsClosed)
     EXPECT_TRUE(closed);
 }
 
+// And a joiner that finds every place taken takes the place of such a link first, before any player's.
+TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerGivesWayToAJoiner)
+{
+    auto host = Opened(os::kSessProviderTcp);
+    os::SessionDesc desc;
+    desc.application = kApp;
+    desc.address = "127.0.0.1:0";
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionPlayerId hostId = 0;
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    os::SessionTimings patient; // no link is closed for its time here
+    patient.connectMs = 600000;
+    patient.silenceMs = 600000;
+    host->SetTimings(patient);
+    std::vector<os::SessionPlayerId> giveWay;
+    host->SetGiveWay([&giveWay] { return giveWay; });
+    std::vector<std::unique_ptr<os::Session>> players;
+    for (int i = 0; i < 5; ++i) {
+        players.push_back(Opened(os::kSessProviderTcp));
+        os::SessionPlayerId id = 0;
+        ASSERT_EQ(players.back()->Join(desc), os::kSessOk);
+        ASSERT_EQ(players.back()->CreatePlayer("P" + std::to_string(i), id), os::kSessOk);
+        giveWay.push_back(id);
+    }
+    // The seventh place: a link welcomed that makes no player.
+    const int fd = RawConnect(desc.address);
+    ASSERT_GE(fd, 0);
+    os::HelloFrame hello;
+    hello.application = desc.application;
+    hello.instance = desc.instance;
+    SendRaw(fd, Framed(os::EncodeHello(hello)));
+    SendRaw(fd, Framed(os::EncodeAnswer(os::AnswerFrame{})));
+    timeval tv{0, 10000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    os::FrameAssembler in;
+    std::vector<uint8_t> body;
+    bool welcomed = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!welcomed && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        host->Pump();
+        uint8_t buf[4096];
+        const ssize_t got = recv(fd, buf, sizeof buf, 0);
+        if (got > 0) in.Feed(buf, size_t(got));
+        while (in.Next(body) == os::FrameAssembler::Take::kFrame) {
+            os::WelcomeFrame w;
+            welcomed = welcomed || os::DecodeWelcome(body, w);
+        }
+    }
+    ASSERT_TRUE(welcomed);
+    auto late = Opened(os::kSessProviderTcp);
+    ASSERT_EQ(late->Join(desc), os::kSessOk);
+    EXPECT_TRUE(HostClosesLink(*host, fd));
+    close(fd);
+    for (const auto& player : players) {
+        player->Pump();
+        EXPECT_TRUE(player->InSession());
+    }
+}
+
 // A full receive queue stops the reading, but a peer whose link has closed is still found gone.
 TEST(SessionHostilePeer, ADeadPeerIsFoundWhileTheReceiveQueueIsFull)
 {
