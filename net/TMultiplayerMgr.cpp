@@ -161,7 +161,9 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     t.fPlayerJoined = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->NotePlayerJoined(id);
     };
-    t.fGiveWay = [] { return gMultiplayerMgr ? gMultiplayerMgr->MachinesToGiveWay() : std::vector<uint32_t>{}; };
+    t.fGiveWay = [] {
+        return gMultiplayerMgr ? gMultiplayerMgr->MachinesToGiveWay() : std::vector<uint32_t>{};
+    };
     t.fAudience = [](const NetMessage& m) -> std::optional<std::vector<uint32_t>> {
         if (!gMultiplayerMgr) return std::nullopt;
         return gMultiplayerMgr->AudienceOf(m);

@@ -256,9 +256,8 @@ bool TNetMgr::NetHostSession(const char* gameName, const char* playerName, const
     const uint8_t mark[4] = {1, 0, 0, 0};
     bool ok = gDirectPlay.CreateSession();
     if (ok)
-        gDirectPlay.fInterface->SetGiveWay([] {
-            return NetHooks().fGiveWay ? NetHooks().fGiveWay() : std::vector<os::SessionPlayerId>{};
-        });
+        gDirectPlay.fInterface->SetGiveWay(
+            [] { return NetHooks().fGiveWay ? NetHooks().fGiveWay() : std::vector<os::SessionPlayerId>{}; });
     if (ok) ok = gDirectPlay.CreatePlayer(id, playerName ? playerName : "");
     if (ok) {
         gDirectPlay.fOwnPlayerId = id;

@@ -249,14 +249,15 @@ public:
     }
 
     // A full session: whether a link may give way to a joiner, and with `drop` it is dropped. First the link
-    // welcomed longest ago that has made no player yet (no seat is its, and the game does not know of it), then
-    // the first player the game names (fGiveWay) still in the session. Only a joiner that has answered the
-    // password's question is given a place so: one that only says hello costs nobody theirs.
+    // welcomed longest ago that has made no player yet (no seat is its, and the game does not know of it),
+    // then the first player the game names (fGiveWay) still in the session. Only a joiner that has answered
+    // the password's question is given a place so: one that only says hello costs nobody theirs.
     bool MakeRoomForPlayer(bool drop)
     {
         Peer* unmade = nullptr;
         for (Peer& p : fPeers)
-            if (!p.dead && p.stage == Stage::kJoined && (!unmade || p.welcomed < unmade->welcomed)) unmade = &p;
+            if (!p.dead && p.stage == Stage::kJoined && (!unmade || p.welcomed < unmade->welcomed))
+                unmade = &p;
         if (unmade) {
             if (drop) Drop(*unmade);
             return true;
@@ -733,8 +734,8 @@ public:
                 if (peer.dead) continue;
                 const bool joined = peer.stage == Stage::kJoined || peer.stage == Stage::kPlayer;
                 // A hand-shake has its time from the link's opening, however slowly its bytes trickle in, and
-                // a welcomed link as long again to make its player: until then it holds a place that no player
-                // can take and the game does not know of. A player is lost after a silence.
+                // a welcomed link as long again to make its player: until then it holds a place that no
+                // player can take and the game does not know of. A player is lost after a silence.
                 const bool late = peer.stage == Stage::kPlayer   ? Since(peer.lastHeard) >= fTimings.silenceMs
                                   : peer.stage == Stage::kJoined ? Since(peer.welcomed) >= fTimings.connectMs
                                                                  : Since(peer.opened) >= fTimings.connectMs;

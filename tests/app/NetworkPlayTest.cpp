@@ -1,10 +1,10 @@
 // Network play from the command line, each machine its own process on the loop-back: a host and a client
 // play two turns and end with the same state; the host saves, everybody quits, the host restores the save and
 // the client comes back to its former great power for one more turn, again to the same state; a host's
-// scenario game is made alike on the client; three machines hold the same state at every turn's end of a whole
-// game, and the two left go on alike when one is killed; the three machines' saved copies hold one world, its
-// capitals' ports named alike, before and after a restore; a crowd of machines without seats keeps no player
-// out of a gathering game. The switches' parsing refuses what does not belong together.
+// scenario game is made alike on the client; three machines hold the same state at every turn's end of a
+// whole game, and the two left go on alike when one is killed; the three machines' saved copies hold one
+// world, its capitals' ports named alike, before and after a restore; a crowd of machines without seats keeps
+// no player out of a gathering game. The switches' parsing refuses what does not belong together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -492,8 +492,8 @@ TEST_F(NetworkPlayTest, AJoiningMachineThatRefusesTheHostsGameSaysWhy)
 }
 
 // A crowd of machines, each in the session with a player of its own, taking no seat and only keeping its link
-// alive, in a process of its own: it says "crowd N" once all are in, and ends once the host's session has ended
-// for every one of them.
+// alive, in a process of its own: it says "crowd N" once all are in, and ends once the host's session has
+// ended for every one of them.
 struct Crowd {
     pid_t fPid = -1;
     int fOut = -1;
@@ -530,7 +530,8 @@ struct Crowd {
             if (os::Session::Open(os::kSessProviderTcp, link) != os::kSessOk ||
                 link->EnumSessions(query, address, 2000, found) != os::kSessOk || found.empty())
                 return 2;
-            if (link->Join(found[0]) != os::kSessOk || link->CreatePlayer("Stranger " + std::to_string(i), id) != os::kSessOk)
+            if (link->Join(found[0]) != os::kSessOk ||
+                link->CreatePlayer("Stranger " + std::to_string(i), id) != os::kSessOk)
                 return 3;
             links.push_back(std::move(link));
         }
@@ -552,9 +553,10 @@ struct Crowd {
     }
 };
 
-// A gathering game whose every place beside the host's is taken by such a crowd: a player who joins still gets
-// in (the machine longest without a seat gives way), takes a seat and plays, and the host starts and ends its
-// game. (The player was told "no session at ..." and ended with 1, and the host waited for its players in vain.)
+// A gathering game whose every place beside the host's is taken by such a crowd: a player who joins still
+// gets in (the machine longest without a seat gives way), takes a seat and plays, and the host starts and
+// ends its game. (The player was told "no session at ..." and ended with 1, and the host waited for its
+// players in vain.)
 TEST_F(NetworkPlayTest, ACrowdWithoutSeatsKeepsNoPlayerOutOfAGatheringGame)
 {
     Machine host({"--game-dir", fHostDir, "--host", "Crowded Evening", "--players", "2", "--turns", "1"});

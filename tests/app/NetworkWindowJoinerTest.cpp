@@ -1,12 +1,12 @@
 // A person who joins a game hosted from the command line (`--host`, in a process of its own) from the game's
-// window, and plays as a person does, plays to the end of the turns the host plays: a fall of the person's power
-// in the host's last turn is seen through (the capital's fall, the loss, the final score, and the host says that
-// the power lost), and without a fall the person reads that the host ended the game. The person's machine is never
-// handed to the computer as out of step: it meets the host where the host's last turn ends, as the machines run
-// from the command line do. (The host counted the meeting that opens the game as a turn and played one turn fewer
-// than asked, so a fall in its last turn never came; and the window began the turn after the host's last, whose
-// report the host, waiting at its last meeting, refused as out of step: the person read that its machine had not
-// followed the game, and the host said nothing of a loss.)
+// window, and plays as a person does, plays to the end of the turns the host plays: a fall of the person's
+// power in the host's last turn is seen through (the capital's fall, the loss, the final score, and the host
+// says that the power lost), and without a fall the person reads that the host ended the game. The person's
+// machine is never handed to the computer as out of step: it meets the host where the host's last turn ends,
+// as the machines run from the command line do. (The host counted the meeting that opens the game as a turn
+// and played one turn fewer than asked, so a fall in its last turn never came; and the window began the turn
+// after the host's last, whose report the host, waiting at its last meeting, refused as out of step: the
+// person read that its machine had not followed the game, and the host said nothing of a loss.)
 #include "EndToEndScript.h"
 #include "app/GameMain.h"
 #include "framework/ScreenNumbers.h"
@@ -52,7 +52,7 @@ protected:
         std::error_code ignored;
         if (!fHostDir.empty()) std::filesystem::remove_all(fHostDir, ignored);
     }
-    // The host on a copy of the game folder, its output a pipe; the address it hosts at, empty when none came.
+    // The host on a copy of the game folder, its output a pipe; the address it hosts at (empty: none came).
     std::string StartHost(std::vector<std::string> args)
     {
         fHostDir = fGame + "-host";
@@ -71,7 +71,8 @@ protected:
         }
         close(out[1]);
         fHostOut = out[0];
-        for (std::string line = ReadLine(fHostOut, kWaitMs); !line.empty(); line = ReadLine(fHostOut, kWaitMs)) {
+        for (std::string line = ReadLine(fHostOut, kWaitMs); !line.empty();
+             line = ReadLine(fHostOut, kWaitMs)) {
             fHostSaid.push_back(line);
             if (line.rfind("hosting at ", 0) == 0) return line.substr(11);
         }
@@ -80,7 +81,8 @@ protected:
     // The host's lines to its end; its exit code.
     int HostEnds()
     {
-        for (std::string line = ReadLine(fHostOut, kWaitMs); !line.empty(); line = ReadLine(fHostOut, kWaitMs))
+        for (std::string line = ReadLine(fHostOut, kWaitMs); !line.empty();
+             line = ReadLine(fHostOut, kWaitMs))
             fHostSaid.push_back(line);
         const int code = Reap(fHost, kWaitMs);
         fHost = -1;
@@ -96,8 +98,8 @@ protected:
         return std::any_of(fSeen.fTexts.begin(), fSeen.fTexts.end(),
                            [&text](const std::string& told) { return told.find(text) != std::string::npos; });
     }
-    // From the start menu: Network Game, Join (the join dialog's OK takes the game found), the seat's row in the
-    // lounge; true once the host has started the game.
+    // From the start menu: Network Game, Join (the join dialog's OK takes the game found), the seat's row in
+    // the lounge; true once the host has started the game.
     bool JoinFromTheStartMenu()
     {
         if (!ClickPane("mult")) return Fail("the start menu has no network game button");
@@ -106,18 +108,19 @@ protected:
         Run(200);
         if (!ClickPane("join")) return Fail("the network set-up has no join button");
         const auto seatRow = [] {
-            return gViewMgr->fCurrentScreen == kScreenLounge && gModalWindows.empty() && gMapMgr && gMapMgr->fMapMade &&
-                   Main() && Main()->FindSubView(MakeFourCC("pik1"));
+            return gViewMgr->fCurrentScreen == kScreenLounge && gModalWindows.empty() && gMapMgr &&
+                   gMapMgr->fMapMade && Main() && Main()->FindSubView(MakeFourCC("pik1"));
         };
         if (!RunUntil(seatRow, 1200)) return Fail("the lounge did not show the host's game");
         Run(500);
         if (!ClickPane("pik1")) return Fail("the lounge has no row for the seat");
-        if (!RunUntil([] { return gMultiplayerMgr && gMultiplayerMgr->fSessionState == kSessionGoing; }, 1200))
+        if (!RunUntil([] { return gMultiplayerMgr && gMultiplayerMgr->fSessionState == kSessionGoing; },
+                      1200))
             return Fail("the host's game did not start");
         return true;
     }
-    // The capital's site where the level asks for it, then turn after turn ended as a person ends it, until the
-    // game is over for this machine (a bounded number of turns).
+    // The capital's site where the level asks for it, then turn after turn ended as a person ends it, until
+    // the game is over for this machine (a bounded number of turns).
     void PlayToTheEnd()
     {
         const auto siteOrMap = [] { return gViewMgr->fCurrentScreen == kScreenCitySite || AtMap(); };
@@ -170,7 +173,10 @@ TEST_P(NetworkWindowJoinerTest, ThePersonPlaysToTheHostsEndAndIsNeverHandedToThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, NetworkWindowJoinerTest,
-                         ::testing::Values(EndCase{"TheFallInTheHostsLastTurn", true}, EndCase{"TheHostsEnd", false}),
-                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.fName); });
+                         ::testing::Values(EndCase{"TheFallInTheHostsLastTurn", true},
+                                           EndCase{"TheHostsEnd", false}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.fName);
+                         });
 
 } // namespace

@@ -1535,9 +1535,9 @@ TEST_F(HostilePeerSessionTest, MachinesWithoutASeatLeaveRoomForThePlayers)
     EXPECT_TRUE(fBea.session->InSession());
 }
 
-// Nor does such a crowd keep a player out of a gathering game: with every place of the session taken by machines
-// that hold no seat, a joiner takes the place of the machine longest without one, and takes its seat. (The
-// joiner was refused as the session was full, and the host waited for its players in vain.)
+// Nor does such a crowd keep a player out of a gathering game: with every place of the session taken by
+// machines that hold no seat, a joiner takes the place of the machine longest without one, and takes its
+// seat. (The joiner was refused as the session was full, and the host waited for its players in vain.)
 TEST_F(HostilePeerSessionTest, AJoinerFindsAPlaceInAGatheringGameFullOfMachinesWithoutASeat)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;

@@ -224,13 +224,14 @@ bool HostHas(os::Session& host, os::SessionPlayerId id)
 {
     std::vector<os::SessionPlayer> players;
     host.EnumPlayers(true, players);
-    return std::any_of(players.begin(), players.end(), [id](const os::SessionPlayer& p) { return p.id == id; });
+    return std::any_of(players.begin(), players.end(),
+                       [id](const os::SessionPlayer& p) { return p.id == id; });
 }
 
-// A joiner that finds every place taken takes the place of the first player in the session that the host names
-// to give way (the game names its machines without a seat, the one longest without a seat first), once it has
-// answered the password's question: a joiner with a wrong password costs nobody a place. Naming nobody in the
-// session, the host refuses the joiner as full.
+// A joiner that finds every place taken takes the place of the first player in the session that the host
+// names to give way (the game names its machines without a seat, the one longest without a seat first), once
+// it has answered the password's question: a joiner with a wrong password costs nobody a place. Naming nobody
+// in the session, the host refuses the joiner as full.
 TEST_P(SessionOnProvider, AJoinerToAFullSessionTakesThePlaceOfThePlayerNamedToGiveWay)
 {
     Pair p;
@@ -563,8 +564,8 @@ TEST(SessionHostilePeer, ACrowdOfSlowLinksKeepsNoPlayerOut)
     EXPECT_EQ(players[0].id, id);
 }
 
-// A link welcomed into the session has the hand-shake's time again to make its player: until it does it holds a
-// place that no player can take and that the game does not know of, however well it keeps itself alive.
+// A link welcomed into the session has the hand-shake's time again to make its player: until it does it holds
+// a place that no player can take and that the game does not know of, however well it keeps itself alive.
 TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerIsClosed)
 {
     auto host = Opened(os::kSessProviderTcp);

@@ -180,12 +180,12 @@ void TSimMgr::Step()
         StepMultiSync();
         return;
     }
-    // A joining machine whose host plays no turn more: it meets the host once more, where the machines run from
-    // the command line meet after their turns, and rests there until the host's word ends the game. The turn
-    // begun would be one the host never plays, and its first meeting one the host no longer holds: the host
-    // refused the report of it and handed the power to the computer as out of step.
-    if (fNetworkRole == 2 && phase == kPhStartTurn && gOpenPhaseSync && gFinishPhaseSync && gHostPlaysNoMoreTurns &&
-        gHostPlaysNoMoreTurns()) {
+    // A joining machine whose host plays no turn more: it meets the host once more, where the machines run
+    // from the command line meet after their turns, and rests there until the host's word ends the game. The
+    // turn begun would be one the host never plays, and its first meeting one the host no longer holds: the
+    // host refused the report of it and handed the power to the computer as out of step.
+    if (fNetworkRole == 2 && phase == kPhStartTurn && gOpenPhaseSync && gFinishPhaseSync &&
+        gHostPlaysNoMoreTurns && gHostPlaysNoMoreTurns()) {
         gOpenPhaseSync(kPhStartTurn, kPhNoPhase);
         fRunningPhase = kPhMultiSync;
         StepMultiSync();
