@@ -366,7 +366,9 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
             fell = true;
             TakeEveryProvinceOf(o.fFallPower);
         }
-        if (phase == kPhStartTurn) {
+        // A turn begun (the meeting that may open before a turn's start begins none), counted as the host
+        // counts its own.
+        if (phase == kPhStartTurn && gSimMgr->fRunningPhase == kPhStartTurn) {
             ++started;
             tellTurns();
         }

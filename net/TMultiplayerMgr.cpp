@@ -141,6 +141,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     gOpenPhaseSync = [](int finished, int next) {
         if (gMultiplayerMgr) gMultiplayerMgr->SetPhase(finished, next);
     };
+    gHostPlaysNoMoreTurns = [] { return gMultiplayerMgr && gMultiplayerMgr->HostPlaysNoMoreTurns(); };
     gFinishPhaseSync = [] {
         if (!gMultiplayerMgr) return int(kPhNoPhase);
         const int next = gMultiplayerMgr->fNextPhase;
@@ -159,6 +160,9 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     };
     t.fPlayerJoined = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->NotePlayerJoined(id);
+    };
+    t.fGiveWay = [] {
+        return gMultiplayerMgr ? gMultiplayerMgr->MachinesToGiveWay() : std::vector<uint32_t>{};
     };
     t.fAudience = [](const NetMessage& m) -> std::optional<std::vector<uint32_t>> {
         if (!gMultiplayerMgr) return std::nullopt;
@@ -184,6 +188,7 @@ void TMultiplayerMgr::Free()
     if (gMultiplayerMgr == this) gMultiplayerMgr = nullptr;
     gOpenPhaseSync = nullptr;
     gFinishPhaseSync = nullptr;
+    gHostPlaysNoMoreTurns = nullptr;
     gNetworkWaitPump = nullptr;
     gMakeNetworkPower = nullptr;
     gMakeNetworkMinor = nullptr;
@@ -195,6 +200,7 @@ void TMultiplayerMgr::Free()
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;
     NetHooks().fPlayerJoined = nullptr;
+    NetHooks().fGiveWay = nullptr;
     NetHooks().fAudience = nullptr;
     NetHooks().fKeepUntilSeated = nullptr;
     NetHooks().fSessionLost = nullptr;
@@ -351,6 +357,7 @@ bool TMultiplayerMgr::JoinGame(int32_t index)
     fConfirmedPlayerName = name;
     fSetupPicture = nullptr;
     fOwnPowerHandedOver = false; // a new game: this machine's power is its own again
+    fHostTurns = -1;             // and its host has not said how many turns it plays
     if (gSimMgr) gSimMgr->fNetworkRole = kRoleClient;
     PostShowScreen(kScreenLounge);
     return true;
@@ -589,7 +596,16 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
             SendSlotStatusOwn(kSlotBusy);
     }
     fSessionState = kSessionGoing;
+    fTurnOfStart = -1;
     UpdateSlotNames(-1);
+}
+
+bool TMultiplayerMgr::HostPlaysNoMoreTurns()
+{
+    if (Role() != kRoleClient || !gSimMgr) return false;
+    // Counted from the first turn begun, not from the game's start: a scenario's start sets the game's turn.
+    if (fTurnOfStart < 0) fTurnOfStart = gSimMgr->fTurn;
+    return fHostTurns >= 0 && gSimMgr->fTurn - fTurnOfStart >= fHostTurns;
 }
 
 // --- Pump ---------------------------------------------------------------------------------------------
@@ -1092,6 +1108,7 @@ void TMultiplayerMgr::HandleProceed()
             if (power) power->ClearTradeBids();
     const bool starting = fSessionState != kSessionGoing;
     fSessionState = kSessionGoing;
+    if (starting) fTurnOfStart = -1;
     fNextPhase = -1;
     fPhaseCode = -1;
     fPartSentOfMeeting = 0;
@@ -1194,6 +1211,15 @@ void TMultiplayerMgr::KeepPlacesForPlayers()
         fSeatless.pop_front();
         if (gNetMgr) gNetMgr->NetDropPeer(id);
     }
+}
+
+std::vector<uint32_t> TMultiplayerMgr::MachinesToGiveWay() const
+{
+    std::vector<uint32_t> machines;
+    if (Role() != kRoleHost) return machines;
+    for (const uint32_t id : fSeatless)
+        if (SlotOfPlayer(id) == -1) machines.push_back(id);
+    return machines;
 }
 
 std::optional<std::vector<uint32_t>> TMultiplayerMgr::AudienceOf(const NetMessage& m) const

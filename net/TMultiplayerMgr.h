@@ -106,6 +106,12 @@ public:
     int32_t fTurnsOutOfStep = 0;         // of those, the turns whose digest differed
     int32_t fFirstTurnOutOfStep = -1;    // the game turn of the first difference, -1 none
     int32_t fHostTurns = -1;
+    // The game turn at the start of the first turn this machine began of the game (of a new game, or since a
+    // restored game's load; -1 none yet): the host's number of turns counts the turns begun from there.
+    int32_t fTurnOfStart = -1;
+    // A joining machine as a turn is about to begin: the host has told how many turns it plays, and they are
+    // played (the turn would be one the host does not play).
+    bool HostPlaysNoMoreTurns();
     bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
     bool fOwnPowerHandedOver = false;    // a client: the host handed this machine's power to the computer
     bool fOwnLossTold = false;           // a client: the person here was told why its power lost
@@ -259,6 +265,10 @@ public:
     // left for each seat held or awaited; the one longest without a seat gives way first.
     void NotePlayerJoined(uint32_t playerId);
     void KeepPlacesForPlayers();
+    // The host: the machines that give way to a joiner who finds every place of the session taken, whether
+    // the players gather or the game runs: those without a seat, the one longest without a seat first. So a
+    // joiner always finds a place while any machine in the session holds none.
+    std::vector<uint32_t> MachinesToGiveWay() const;
     // The host: the players a message to everybody goes to while the game runs (the machines that hold a
     // seat), or nullopt for every player of the session.
     std::optional<std::vector<uint32_t>> AudienceOf(const NetMessage& m) const;

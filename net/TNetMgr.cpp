@@ -255,6 +255,9 @@ bool TNetMgr::NetHostSession(const char* gameName, const char* playerName, const
     uint32_t id = 0;
     const uint8_t mark[4] = {1, 0, 0, 0};
     bool ok = gDirectPlay.CreateSession();
+    if (ok)
+        gDirectPlay.fInterface->SetGiveWay(
+            [] { return NetHooks().fGiveWay ? NetHooks().fGiveWay() : std::vector<os::SessionPlayerId>{}; });
     if (ok) ok = gDirectPlay.CreatePlayer(id, playerName ? playerName : "");
     if (ok) {
         gDirectPlay.fOwnPlayerId = id;

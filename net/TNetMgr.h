@@ -58,6 +58,9 @@ extern std::deque<std::vector<uint8_t>> gNetLoopback; // copies for local delive
 struct NetTransportHooks {
     std::function<void(uint32_t playerId)> fDropPlayer; // a remote player is gone
     std::function<void(uint32_t playerId)> fPlayerJoined; // a remote player joined the session
+    // On the host: the players that give way to a joiner who finds the session full, the first to go first
+    // (empty: nobody; the joiner is refused).
+    std::function<std::vector<uint32_t>()> fGiveWay;
     // On the host: the players a message to everybody goes to, when not every player of the session (nullopt:
     // everybody).
     std::function<std::optional<std::vector<uint32_t>>(const NetMessage& message)> fAudience;

@@ -58,6 +58,7 @@ public:
         bool hasPlayer = false;
         std::array<uint8_t, 16> nonce{};
         Clock::time_point opened = Clock::now(); // the hand-shake's time runs from here
+        Clock::time_point welcomed;              // and the time to make its player from its welcome
         Clock::time_point lastHeard = Clock::now();
         Clock::time_point lastSent = Clock::now();
         size_t waitingSeen = 0; // bytes seen waiting unread while the receive queue was full
@@ -158,7 +159,8 @@ public:
             if (hello.purpose != kHelloJoin) return Drop(peer);
             if (hello.application != fDesc.application || hello.instance != fDesc.instance)
                 return Refuse(peer, kSessErrNoSessions);
-            if (PlayerCount() >= fDesc.maxPlayers) return Refuse(peer, kSessErrCantAddPlayer);
+            if (PlayerCount() >= fDesc.maxPlayers && !MakeRoomForPlayer(false))
+                return Refuse(peer, kSessErrCantAddPlayer);
             ChallengeFrame challenge;
             challenge.passwordNeeded = fPasswordNeeded ? 1 : 0;
             challenge.salt = fSalt;
@@ -177,8 +179,10 @@ public:
                 for (size_t i = 0; i < expected.size(); ++i) differ |= uint8_t(expected[i] ^ answer.mac[i]);
                 if (differ != 0) return Refuse(peer, kSessErrAccessDenied);
             }
-            if (PlayerCount() >= fDesc.maxPlayers) return Refuse(peer, kSessErrCantAddPlayer);
+            if (PlayerCount() >= fDesc.maxPlayers && !MakeRoomForPlayer(true))
+                return Refuse(peer, kSessErrCantAddPlayer);
             peer.player.id = NewId();
+            peer.welcomed = Clock::now();
             WelcomeFrame welcome;
             welcome.yourId = peer.player.id;
             welcome.creatorId = fCreatorId;
@@ -242,6 +246,30 @@ public:
         }
         default: return Drop(peer);
         }
+    }
+
+    // A full session: whether a link may give way to a joiner, and with `drop` it is dropped. First the link
+    // welcomed longest ago that has made no player yet (no seat is its, and the game does not know of it),
+    // then the first player the game names (fGiveWay) still in the session. Only a joiner that has answered
+    // the password's question is given a place so: one that only says hello costs nobody theirs.
+    bool MakeRoomForPlayer(bool drop)
+    {
+        Peer* unmade = nullptr;
+        for (Peer& p : fPeers)
+            if (!p.dead && p.stage == Stage::kJoined && (!unmade || p.welcomed < unmade->welcomed))
+                unmade = &p;
+        if (unmade) {
+            if (drop) Drop(*unmade);
+            return true;
+        }
+        if (!fGiveWay) return false;
+        for (const SessionPlayerId id : fGiveWay()) {
+            Peer* leaving = PeerOf(id);
+            if (!leaving) continue;
+            if (drop) Drop(*leaving);
+            return true;
+        }
+        return false;
     }
 
     std::vector<SessionPlayer> Roster() const
@@ -705,9 +733,13 @@ public:
                 Move(peer);
                 if (peer.dead) continue;
                 const bool joined = peer.stage == Stage::kJoined || peer.stage == Stage::kPlayer;
-                // A hand-shake has its time from the link's opening, however slowly its bytes trickle in; a
-                // player is lost after a silence.
-                if (joined ? Since(peer.lastHeard) >= fTimings.silenceMs : Since(peer.opened) >= fTimings.connectMs) {
+                // A hand-shake has its time from the link's opening, however slowly its bytes trickle in, and
+                // a welcomed link as long again to make its player: until then it holds a place that no
+                // player can take and the game does not know of. A player is lost after a silence.
+                const bool late = peer.stage == Stage::kPlayer   ? Since(peer.lastHeard) >= fTimings.silenceMs
+                                  : peer.stage == Stage::kJoined ? Since(peer.welcomed) >= fTimings.connectMs
+                                                                 : Since(peer.opened) >= fTimings.connectMs;
+                if (late) {
                     Drop(peer);
                     continue;
                 }
@@ -778,6 +810,7 @@ public:
     std::array<uint8_t, 16> fSalt{};
     std::array<uint8_t, 32> fPasswordKey{};
     bool fPumping = false;
+    std::function<std::vector<SessionPlayerId>()> fGiveWay;
 };
 
 Session::Session() = default;
@@ -793,6 +826,10 @@ int32_t Session::Open(const SessionGuid& provider, std::unique_ptr<Session>& out
 }
 
 void Session::SetTimings(const SessionTimings& timings) { fEngine->fTimings = timings; }
+void Session::SetGiveWay(std::function<std::vector<SessionPlayerId>()> players)
+{
+    fEngine->fGiveWay = std::move(players);
+}
 int32_t Session::Create(SessionDesc& desc) { return fEngine->Create(desc); }
 int32_t Session::EnumSessions(const SessionDesc& query, const std::string& addresses, int timeoutMs,
                               std::vector<SessionDesc>& found)

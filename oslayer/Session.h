@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,12 @@ public:
     Session& operator=(const Session&) = delete;
 
     void SetTimings(const SessionTimings& timings);
+    // Hosting: who gives way to a joiner that finds every place taken. Asked once the joiner has answered
+    // the password's question, it names the players that may give way, the first to go first (the game names
+    // its machines without a seat, the one longest without a seat first); the first of them still in the
+    // session is dropped and the joiner takes its place. Unset, or naming nobody in the session, the joiner
+    // is refused as full.
+    void SetGiveWay(std::function<std::vector<SessionPlayerId>()> players);
 
     // Hosting. desc.address is "host:port" ("[::]:0", "127.0.0.1:0"; port 0 = any free port, an empty
     // host = every interface); desc.instance is filled in, desc.address gets the port actually bound.

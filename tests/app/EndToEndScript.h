@@ -14,6 +14,7 @@
 #include "framework/TWindow.h"
 #include "framework/UAmountBars.h"
 #include "framework/USmallViews.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "oslayer/Clock.h"
@@ -75,6 +76,7 @@ protected:
         int32_t fNewspapersRead = 0;
         int32_t fOwnBattlesReported = 0; // battle reports read of a battle the person's power fought
         std::vector<int32_t> fScreens;   // the screens the turns went through, in order
+        std::vector<std::string> fTexts; // the texts of the windows answered that had one, in order
     };
 
     void TearDown() override
@@ -703,6 +705,8 @@ protected:
             }
             if (acted) {
                 fSeen.fDialogs.push_back(DialogClass(window));
+                if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info"))))
+                    fSeen.fTexts.push_back(info->GetText());
                 fQuietUntil = os::NowMs() + 150;
             }
             return;

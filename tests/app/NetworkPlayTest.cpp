@@ -1,18 +1,20 @@
 // Network play from the command line, each machine its own process on the loop-back: a host and a client
 // play two turns and end with the same state; the host saves, everybody quits, the host restores the save and
 // the client comes back to its former great power for one more turn, again to the same state; a host's
-// scenario game is made alike on the client; three machines hold the same state at every turn's end of a whole
-// game, and the two left go on alike when one is killed; the three machines' saved copies hold one world, its
-// capitals' ports named alike, before and after a restore. The switches' parsing refuses what does not belong
-// together.
+// scenario game is made alike on the client; three machines hold the same state at every turn's end of a
+// whole game, and the two left go on alike when one is killed; the three machines' saved copies hold one
+// world, its capitals' ports named alike, before and after a restore; a crowd of machines without seats keeps
+// no player out of a gathering game. The switches' parsing refuses what does not belong together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <sys/stat.h>
@@ -611,6 +613,90 @@ TEST_F(DamagedGameFolderTest, AGameFolderWhoseLanguageModuleThisUserMayNotReadIs
         return report;
     });
     ::chmod(module.c_str(), 0644);
+
+// A crowd of machines, each in the session with a player of its own, taking no seat and only keeping its link
+// alive, in a process of its own: it says "crowd N" once all are in, and ends once the host's session has
+// ended for every one of them.
+struct Crowd {
+    pid_t fPid = -1;
+    int fOut = -1;
+
+    Crowd(const std::string& address, int count)
+    {
+        int out[2];
+        if (pipe(out) != 0) return;
+        fPid = fork();
+        if (fPid == 0) {
+            close(out[0]);
+            childexit::ExitChild(Run(address, count, out[1]));
+        }
+        close(out[1]);
+        fOut = out[0];
+    }
+    ~Crowd()
+    {
+        if (fPid > 0) Reap(fPid, 1000);
+        if (fOut >= 0) close(fOut);
+    }
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+
+    static int Run(const std::string& address, int count, int out)
+    {
+        std::vector<std::unique_ptr<os::Session>> links;
+        os::SessionDesc query;
+        query.application = kTalvorensiaApplicationGuid;
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<os::Session> link;
+            std::vector<os::SessionDesc> found;
+            os::SessionPlayerId id = 0;
+            if (os::Session::Open(os::kSessProviderTcp, link) != os::kSessOk ||
+                link->EnumSessions(query, address, 2000, found) != os::kSessOk || found.empty())
+                return 2;
+            if (link->Join(found[0]) != os::kSessOk ||
+                link->CreatePlayer("Stranger " + std::to_string(i), id) != os::kSessOk)
+                return 3;
+            links.push_back(std::move(link));
+        }
+        childprocess::WriteLine(out, "crowd " + std::to_string(links.size()));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        const auto anyIn = [&links] {
+            return std::any_of(links.begin(), links.end(), [](const auto& l) { return l->InSession(); });
+        };
+        while (anyIn() && std::chrono::steady_clock::now() < end) {
+            for (const auto& link : links) {
+                os::SessionPlayerId from = 0, to = 0;
+                std::vector<uint8_t> bytes;
+                while (link->Receive(from, to, bytes) == os::kSessOk) {
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return anyIn() ? 4 : 0;
+    }
+};
+
+// A gathering game whose every place beside the host's is taken by such a crowd: a player who joins still
+// gets in (the machine longest without a seat gives way), takes a seat and plays, and the host starts and
+// ends its game. (The player was told "no session at ..." and ended with 1, and the host waited for its
+// players in vain.)
+TEST_F(NetworkPlayTest, ACrowdWithoutSeatsKeepsNoPlayerOutOfAGatheringGame)
+{
+    Machine host({"--game-dir", fHostDir, "--host", "Crowded Evening", "--players", "2", "--turns", "1"});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Crowd crowd(address, int(os::kSessMaxPlayers) - 1);
+    ASSERT_EQ(ReadLine(crowd.fOut, kWaitMs), "crowd 6");
+    Machine client({"--game-dir", fClientDir, "--join", address}, true);
+    const std::string last = client.Final();
+    EXPECT_EQ(Field(last, "slot"), "1") << ::testing::PrintToString(client.fSaid);
+    EXPECT_EQ(client.Exit(), 0);
+    const std::string hostLast = host.Final();
+    EXPECT_EQ(Field(hostLast, "turns"), "1") << hostLast;
+    EXPECT_EQ(Field(hostLast, "digest"), Field(last, "digest")) << hostLast;
+    EXPECT_EQ(host.Exit(), 0);
+    EXPECT_EQ(Reap(crowd.fPid, kWaitMs), 0);
+    crowd.fPid = -1;
 }
 
 TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)

@@ -1535,6 +1535,44 @@ TEST_F(HostilePeerSessionTest, MachinesWithoutASeatLeaveRoomForThePlayers)
     EXPECT_TRUE(fBea.session->InSession());
 }
 
+// Nor does such a crowd keep a player out of a gathering game: with every place of the session taken by
+// machines that hold no seat, a joiner takes the place of the machine longest without one, and takes its
+// seat. (The joiner was refused as the session was full, and the host waited for its players in vain.)
+TEST_F(HostilePeerSessionTest, AJoinerFindsAPlaceInAGatheringGameFullOfMachinesWithoutASeat)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fSessionState = kSessionInit; // the players gather; only the host holds a seat
+    mp.fPlayerIds = {gDirectPlay.fOwnPlayerId, 0, 0, 0, 0, 0, 0};
+    Received(fBea);
+    Received(fEve);
+    std::vector<Peer> crowd(4);
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        Join(crowd[i], "Stranger " + std::to_string(i));
+        Received(crowd[i]);
+    }
+    // Every place beside the host's is taken, and nobody gave way yet.
+    EXPECT_TRUE(fBea.session->InSession());
+    Peer ida;
+    ASSERT_NO_FATAL_FAILURE(Join(ida, "Ida"));
+    Received(ida);
+    EXPECT_TRUE(ida.session->InSession());
+    // Bea, the longest without a seat, gave way; the others stay.
+    Received(fBea);
+    EXPECT_FALSE(fBea.session->InSession());
+    EXPECT_TRUE(fEve.session->InSession());
+    for (Peer& peer : crowd) {
+        Received(peer);
+        EXPECT_TRUE(peer.session->InSession());
+    }
+    NetMessage claim = MakeNetMessage(kMsgClaimSlot);
+    claim.Set(netf::kClaimSlot, 1);
+    claim.SetText(netf::kClaimTypedName, "Ida");
+    claim.SetText(netf::kClaimConfirmedName, "Ida");
+    Send(ida, claim, -1);
+    Received(ida);
+    EXPECT_EQ(mp.fPlayerIds[1], ida.id);
+}
+
 // Phase results wait while the host is inside its phase, within a bound of bytes as well as of messages:
 // a player whose streams pass it is dropped (and the computer takes its power), and a stranger's are not
 // kept at all.

@@ -2,6 +2,7 @@
 // creator, the join password, the player limit, and peers that break the protocol or fall silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -216,6 +217,75 @@ TEST_P(SessionOnProvider, TheJoinPasswordIsCheckedAndTheLimitHeld)
     }
     auto eighth = Opened(Provider());
     EXPECT_EQ(eighth->Join(join), os::kSessErrCantAddPlayer);
+}
+
+// Whether the host counts a player among those in its session.
+bool HostHas(os::Session& host, os::SessionPlayerId id)
+{
+    std::vector<os::SessionPlayer> players;
+    host.EnumPlayers(true, players);
+    return std::any_of(players.begin(), players.end(),
+                       [id](const os::SessionPlayer& p) { return p.id == id; });
+}
+
+// A joiner that finds every place taken takes the place of the first player in the session that the host
+// names to give way (the game names its machines without a seat, the one longest without a seat first), once
+// it has answered the password's question: a joiner with a wrong password costs nobody a place. Naming nobody
+// in the session, the host refuses the joiner as full.
+TEST_P(SessionOnProvider, AJoinerToAFullSessionTakesThePlaceOfThePlayerNamedToGiveWay)
+{
+    Pair p;
+    if (!MakePair(p, Provider(), Listen(), "swordfish")) return SkipOrFail();
+    std::vector<os::SessionPlayerId> giveWay;
+    p.host->SetGiveWay([&giveWay] { return giveWay; });
+    struct Joined {
+        std::unique_ptr<os::Session> session;
+        os::SessionPlayerId id = 0;
+    };
+    std::vector<Joined> more(5); // with the host and the client, every place taken
+    os::SessionDesc join = p.desc;
+    join.password = "swordfish";
+    for (Joined& j : more) {
+        j.session = Opened(Provider());
+        ASSERT_EQ(j.session->Join(join), os::kSessOk);
+        ASSERT_EQ(j.session->CreatePlayer("Guest", j.id), os::kSessOk);
+    }
+    const auto allIn = [&] {
+        for (const Joined& j : more)
+            if (!HostHas(*p.host, j.id)) return false;
+        return true;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    while (!allIn() && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        for (Joined& j : more) j.session->Pump();
+        p.host->Pump();
+    }
+    ASSERT_TRUE(allIn());
+
+    auto late = Opened(Provider());
+    giveWay = {p.hostId}; // no link of the session: nobody gives way
+    EXPECT_EQ(late->Join(join), os::kSessErrCantAddPlayer);
+    giveWay = {p.hostId, more[1].id, more[3].id};
+    join.password = "sardine";
+    EXPECT_EQ(late->Join(join), os::kSessErrAccessDenied);
+    EXPECT_TRUE(HostHas(*p.host, more[1].id));
+    join.password = "swordfish";
+    ASSERT_EQ(late->Join(join), os::kSessOk);
+    os::SessionPlayerId lateId = 0;
+    ASSERT_EQ(late->CreatePlayer("Late", lateId), os::kSessOk);
+    const auto settled = [&] { return HostHas(*p.host, lateId) && !more[1].session->InSession(); };
+    const auto again = std::chrono::steady_clock::now();
+    while (!settled() && std::chrono::steady_clock::now() - again < testpatience::kPatience) {
+        for (Joined& j : more) j.session->Pump();
+        late->Pump();
+        p.host->Pump();
+    }
+    // The first named still in the session gave way, and it alone.
+    EXPECT_TRUE(settled());
+    EXPECT_FALSE(HostHas(*p.host, more[1].id));
+    EXPECT_TRUE(HostHas(*p.host, more[3].id));
+    EXPECT_TRUE(more[3].session->InSession());
+    EXPECT_TRUE(HostHas(*p.host, p.clientId));
 }
 
 TEST_P(SessionOnProvider, LeavingAndLosingAreNoticed)
@@ -492,6 +562,111 @@ TEST(SessionHostilePeer, ACrowdOfSlowLinksKeepsNoPlayerOut)
     }
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].id, id);
+}
+
+// A link welcomed into the session has the hand-shake's time again to make its player: until it does it holds
+// a place that no player can take and that the game does not know of, however well it keeps itself alive.
+TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerIsClosed)
+{
+    auto host = Opened(os::kSessProviderTcp);
+    os::SessionDesc desc;
+    desc.application = kApp;
+    desc.address = "127.0.0.1:0";
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionPlayerId hostId = 0;
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    os::SessionTimings quick;
+    quick.connectMs = 300;
+    host->SetTimings(quick);
+    const int fd = RawConnect(desc.address);
+    ASSERT_GE(fd, 0);
+    os::HelloFrame hello;
+    hello.application = desc.application;
+    hello.instance = desc.instance;
+    SendRaw(fd, Framed(os::EncodeHello(hello)));
+    SendRaw(fd, Framed(os::EncodeAnswer(os::AnswerFrame{})));
+    timeval tv{0, 10000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    os::FrameAssembler in;
+    std::vector<uint8_t> body;
+    bool welcomed = false, closed = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!closed && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        host->Pump();
+        uint8_t buf[4096];
+        const ssize_t got = recv(fd, buf, sizeof buf, 0);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) closed = true;
+        if (got > 0) in.Feed(buf, size_t(got));
+        while (in.Next(body) == os::FrameAssembler::Take::kFrame) {
+            os::WelcomeFrame w;
+            welcomed = welcomed || os::DecodeWelcome(body, w);
+        }
+        // Alive, and no player made.
+        const std::vector<uint8_t> beat = Framed(os::EncodeEmpty(os::kFrameHeartbeat));
+        send(fd, beat.data(), beat.size(), MSG_NOSIGNAL);
+    }
+    close(fd);
+    EXPECT_TRUE(welcomed);
+    EXPECT_TRUE(closed);
+}
+
+// And a joiner that finds every place taken takes the place of such a link first, before any player's.
+TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerGivesWayToAJoiner)
+{
+    auto host = Opened(os::kSessProviderTcp);
+    os::SessionDesc desc;
+    desc.application = kApp;
+    desc.address = "127.0.0.1:0";
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionPlayerId hostId = 0;
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    os::SessionTimings patient; // no link is closed for its time here
+    patient.connectMs = 600000;
+    patient.silenceMs = 600000;
+    host->SetTimings(patient);
+    std::vector<os::SessionPlayerId> giveWay;
+    host->SetGiveWay([&giveWay] { return giveWay; });
+    std::vector<std::unique_ptr<os::Session>> players;
+    for (int i = 0; i < 5; ++i) {
+        players.push_back(Opened(os::kSessProviderTcp));
+        os::SessionPlayerId id = 0;
+        ASSERT_EQ(players.back()->Join(desc), os::kSessOk);
+        ASSERT_EQ(players.back()->CreatePlayer("P" + std::to_string(i), id), os::kSessOk);
+        giveWay.push_back(id);
+    }
+    // The seventh place: a link welcomed that makes no player.
+    const int fd = RawConnect(desc.address);
+    ASSERT_GE(fd, 0);
+    os::HelloFrame hello;
+    hello.application = desc.application;
+    hello.instance = desc.instance;
+    SendRaw(fd, Framed(os::EncodeHello(hello)));
+    SendRaw(fd, Framed(os::EncodeAnswer(os::AnswerFrame{})));
+    timeval tv{0, 10000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    os::FrameAssembler in;
+    std::vector<uint8_t> body;
+    bool welcomed = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!welcomed && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        host->Pump();
+        uint8_t buf[4096];
+        const ssize_t got = recv(fd, buf, sizeof buf, 0);
+        if (got > 0) in.Feed(buf, size_t(got));
+        while (in.Next(body) == os::FrameAssembler::Take::kFrame) {
+            os::WelcomeFrame w;
+            welcomed = welcomed || os::DecodeWelcome(body, w);
+        }
+    }
+    ASSERT_TRUE(welcomed);
+    auto late = Opened(os::kSessProviderTcp);
+    ASSERT_EQ(late->Join(desc), os::kSessOk);
+    EXPECT_TRUE(HostClosesLink(*host, fd));
+    close(fd);
+    for (const auto& player : players) {
+        player->Pump();
+        EXPECT_TRUE(player->InSession());
+    }
 }
 
 // A full receive queue stops the reading, but a peer whose link has closed is still found gone.

@@ -15,6 +15,7 @@ void (*gSendGameControl)(unsigned int kind, int value, int receiver) = nullptr;
 void (*gSendDiplomacyTables)() = nullptr;
 void (*gSendProceed)() = nullptr;
 void (*gOpenPhaseSync)(int finishedPhase, int nextPhase) = nullptr;
+bool (*gHostPlaysNoMoreTurns)() = nullptr;
 int (*gFinishPhaseSync)() = nullptr;
 TGreatPower* (*gMakeNetworkPower)(int power, int playerKind) = nullptr;
 bool (*gPersonPlaysElsewhere)(int power) = nullptr;

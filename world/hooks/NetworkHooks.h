@@ -53,6 +53,11 @@ extern void (*gSendProceed)();
 // waiting step's report of this machine's part, which returns the phase to run once the host says so.
 extern void (*gOpenPhaseSync)(int finishedPhase, int nextPhase);
 extern int (*gFinishPhaseSync)();
+// A joining machine at the start of a turn: whether its host plays no more turns (a host run from the command
+// line tells how many it plays, counted from where this machine's play of the game began). The machine then
+// meets the host once more, as the machines run from the command line do after their turns, instead of
+// beginning a turn the host never plays.
+extern bool (*gHostPlaysNoMoreTurns)();
 // The countries of a network game: a new, not yet set-up great power of the class its player kind asks for
 // on this machine, or null for the ordinary class; a client's minor nation likewise.
 extern TGreatPower* (*gMakeNetworkPower)(int power, int playerKind);

@@ -398,7 +398,8 @@ bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOpti
         if (before == kPhStratBatReport) CountBattles(fTotals);
         if (result) {
             ++result->fSteps;
-            if (before == kPhStartTurn) ++result->fTurnsPlayed;
+            // A turn begun, not the meeting that opened before its start (the step then ran none).
+            if (before == kPhStartTurn && sim.fRunningPhase == kPhStartTurn) ++result->fTurnsPlayed;
             if (options && options->fLogPhases) result->fPhases.push_back(before);
         }
         if (options && options->fAfterStep && !options->fAfterStep(before)) return true;

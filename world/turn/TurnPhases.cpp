@@ -167,7 +167,6 @@ bool EndsWithSynchronisation(int phase)
 
 void TSimMgr::Step()
 {
-    if (fPhase == kPhStartTurn && gAutoPlayTurns > 0) --gAutoPlayTurns;
     const int32_t phase = fPhase;
     const int16_t finished = fRunningPhase;
     // The turn's end meets the other machines only once the warnings have let it go: the step after a
@@ -181,6 +180,20 @@ void TSimMgr::Step()
         StepMultiSync();
         return;
     }
+    // A joining machine whose host plays no turn more: it meets the host once more, where the machines run
+    // from the command line meet after their turns, and rests there until the host's word ends the game. The
+    // turn begun would be one the host never plays, and its first meeting one the host no longer holds: the
+    // host refused the report of it and handed the power to the computer as out of step.
+    if (fNetworkRole == 2 && phase == kPhStartTurn && gOpenPhaseSync && gFinishPhaseSync &&
+        gHostPlaysNoMoreTurns && gHostPlaysNoMoreTurns()) {
+        gOpenPhaseSync(kPhStartTurn, kPhNoPhase);
+        fRunningPhase = kPhMultiSync;
+        StepMultiSync();
+        return;
+    }
+    // A turn run off is counted as it begins, not at the meeting that may come before its start (the
+    // opening's): counted there too, a network game played one turn fewer than it was asked to.
+    if (phase == kPhStartTurn && gAutoPlayTurns > 0) --gAutoPlayTurns;
     fRunningPhase = int16_t(phase);
     for (const PhaseStep& step : kPhaseSteps)
         if (step.fPhase == phase) {
