@@ -613,6 +613,7 @@ TEST_F(DamagedGameFolderTest, AGameFolderWhoseLanguageModuleThisUserMayNotReadIs
         return report;
     });
     ::chmod(module.c_str(), 0644);
+}
 
 // A crowd of machines, each in the session with a player of its own, taking no seat and only keeping its link
 // alive, in a process of its own: it says "crowd N" once all are in, and ends once the host's session has
