@@ -555,7 +555,7 @@ TEST_F(DamagedGameFolderTest, AHostOrAJoiningMachineOnADamagedGameFolderRefusesW
          },
          1, kDamagedLanguage},
         {"a string module missing", [](const fs::path& data) { fs::remove(data / "StrEngl.gob"); }, 1,
-         "talvorensia: A file required by the program, 'Data/StrEngl.gob,' is missing."},
+         "talvorensia: A file required by the program, 'Data/StrEngl.gob', is missing."},
         {"a string module cut short", [](const fs::path& data) { CutInHalf(data / "StrEngl.gob"); }, 1,
          "talvorensia: A file required by the program, 'Data/StrEngl.gob', is there but cannot be read: it is "
          "damaged, too large or not a plain file."},
