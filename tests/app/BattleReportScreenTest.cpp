@@ -58,8 +58,7 @@ protected:
     bool Start()
     {
         // A person's look at the screen with the art data set: its Data folder laid over the test's.
-        if (const char* art = std::getenv("TV_ART_DATA"))
-            if (std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) != 0) return false;
+        if (!frametest::LayArtData(fGame + "/Data")) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         Run(1000);
@@ -373,7 +372,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA"))
+    if (!frametest::ArtDataFolder())
         frametest::ExpectFramePinned(bookFrame, 0xd78a0160491555a5ull, "BattleDetailBook");
 }
 
@@ -544,8 +543,8 @@ TEST_F(BattleReportScreenTest, TheBattlesPlaceFitsItsLineWithTheLongestNames)
         {"Reiraune-Loinnautucaurc", "Switzerland", -1, 1},
         {"Ni'vaaniuntsy Tingaanty", "Kwyanchoungs", -1, 1},
         // An owner's name as wide as twelve letters make it: the province alone, where the face is wide.
-        {"Ni'vaaniuntsy Tingaanty", "Mmmmmmmmmmmm", std::getenv("TV_ART_DATA") ? -1 : 0,
-         std::getenv("TV_ART_DATA") ? -1 : 0},
+        {"Ni'vaaniuntsy Tingaanty", "Mmmmmmmmmmmm", frametest::ArtDataFolder() ? -1 : 0,
+         frametest::ArtDataFolder() ? -1 : 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.province);
@@ -575,7 +574,7 @@ TEST_F(BattleReportScreenTest, TheBattlesPlaceFitsItsLineWithTheLongestNames)
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA"))
+    if (!frametest::ArtDataFolder())
         frametest::ExpectFramePinned(frame, 0x50873d1f3266f415ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();

@@ -62,8 +62,7 @@ protected:
     // are then kept with TV_KEEP_FRAMES, not compared with their pins).
     bool LayArtOver()
     {
-        const char* art = std::getenv("TV_ART_DATA");
-        return !art || std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) == 0;
+        return frametest::LayArtData(fGame + "/Data");
     }
     bool Start(FourCC startAnswer)
     {
@@ -291,7 +290,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    if (!std::getenv("TV_ART_DATA"))
+    if (!frametest::ArtDataFolder())
         frametest::ExpectFramePinned(os::ComposedFrame(), 0xd862cf9d9a9176b3ull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and

@@ -8,6 +8,7 @@
 // an attack on the detailed map, on the screen, is an arrow pointing its way.
 #include "EndToEndOrders.h"
 #include "oslayer/Headless.h"
+#include "tests/support/FramePin.h"
 #include "screens/map/UMacViewMgr.h"
 #include "tools/ArtImage.h"
 #include "tools/ArtSources.h"
@@ -383,7 +384,7 @@ namespace {
 // laid over the folder (TV_ART_DATA) its own pictures stay.
 bool UseTheDataSetsMarks()
 {
-    if (std::getenv("TV_ART_DATA")) return true;
+    if (frametest::ArtDataFolder()) return true;
     std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/palette.txt");
     std::stringstream text;
     text << in.rdbuf();

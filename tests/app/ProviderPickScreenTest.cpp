@@ -105,7 +105,7 @@ TEST_F(ProviderPickScreenTest, OkOnALineHostsOverThatProvider)
     EXPECT_EQ(gMultiplayerMgr->fGameName, "Tea Party");
     // The set-up's list is not disturbed by the dialog's enumeration: each provider once.
     EXPECT_EQ(gNetProviders.size(), 2u);
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(seen.frame, kProviderPickHash, "providerpick");
+    if (!frametest::ArtDataFolder()) frametest::ExpectFramePinned(seen.frame, kProviderPickHash, "providerpick");
 }
 
 TEST_F(ProviderPickScreenTest, CancelStaysOnTheSetUpWithNoErrorShown)

@@ -9,6 +9,7 @@
 #include "oslayer/App.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "tests/support/FramePin.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 
@@ -49,8 +50,7 @@ protected:
     // not be copied.
     bool LayArtData() const
     {
-        const char* art = std::getenv("TV_ART_DATA");
-        return !art || std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) == 0;
+        return frametest::LayArtData(fGame + "/Data");
     }
     void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     // A person's click at a point of the view (in its own coordinates).

@@ -40,8 +40,7 @@ protected:
     {
         // A person's look at the screens with the art data set: its Data folder laid over the test's (the
         // frames are then kept with TV_KEEP_FRAMES, not compared with their pins).
-        if (const char* art = std::getenv("TV_ART_DATA"))
-            if (std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) != 0) return false;
+        if (!frametest::LayArtData(fGame + "/Data")) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         FixSeedClock(kClockSeconds);
@@ -115,7 +114,7 @@ protected:
     void Pin(uint64_t hash, const char* name)
     {
         Keep(name);
-        if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(os::ComposedFrame(), hash, name);
+        if (!frametest::ArtDataFolder()) frametest::ExpectFramePinned(os::ComposedFrame(), hash, name);
     }
     static bool AtMap()
     {

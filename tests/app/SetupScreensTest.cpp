@@ -279,7 +279,7 @@ TEST_F(SetupScreensTest, TheSeedDialogShowsItsPromptTheTypedTextAndTheShapes)
     ASSERT_TRUE(RunUntil([] { return !sFrame.empty() && gModalWindows.empty(); }));
     os::SetMessageHandler(kDialogWatcher, {});
     EXPECT_EQ(sTyped, "Hollow Reach");
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(sFrame, kSeedDialogHash, "seeddialog");
+    if (!frametest::ArtDataFolder()) frametest::ExpectFramePinned(sFrame, kSeedDialogHash, "seeddialog");
     ASSERT_TRUE(RunUntil([] { return gMapMgr->fMapName == "Hollow Reach"; }));
 }
 

@@ -702,7 +702,7 @@ TEST_F(ShellScreensTest, AnAdvisersBoxOverTheGazetteStandsOutAndClosesWithEscape
     EXPECT_TRUE(gViewMgr->ShowMessageOfKind(5, title, text, MessagePictureSpec{}, 2, false));
     EXPECT_TRUE(gModalWindows.empty());
     EXPECT_EQ(sTitle, "Advice from the Minister of the Interior\r\rHungry Workers");
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(sFrame, kNoticeOverGazetteHash, "noticegazette");
+    if (!frametest::ArtDataFolder()) frametest::ExpectFramePinned(sFrame, kNoticeOverGazetteHash, "noticegazette");
 }
 
 } // namespace

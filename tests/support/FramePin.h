@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,26 @@
 namespace frametest {
 
 inline constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The art data set a person lays over a screen test's folder to look at the screens (TV_ART_DATA), or null.
+// An empty value counts as none: laid over as a path it would copy the whole file system.
+inline const char* ArtDataFolder()
+{
+    const char* art = std::getenv("TV_ART_DATA");
+    return art && *art ? art : nullptr;
+}
+
+// Copies the art data set's files over `dataFolder`; true when there is none to lay or all were copied.
+inline bool LayArtData(const std::string& dataFolder)
+{
+    const char* art = ArtDataFolder();
+    if (!art) return true;
+    std::error_code error;
+    std::filesystem::copy(art, dataFolder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    return !error;
+}
 
 // The 640 x 480 frame's bytes as an image in the game palette.
 inline os::Image FrameImage(const std::vector<uint8_t>& frame)
