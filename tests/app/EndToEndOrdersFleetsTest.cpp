@@ -266,7 +266,9 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForAnInvasionThatLands)
     ASSERT_NE(invasion, nullptr);
     ASSERT_TRUE(OrderFleetAt(coast(), 16));
     EXPECT_EQ(invasion->fMission, kMissionInvade);
-    EXPECT_TRUE(Says(InfoBarText(), "for a landing")) << InfoBarText();
+    // As a sail order's: told while the fleets' map stays in front.
+    if (!MapFrame()->fDetailedShown) EXPECT_TRUE(Says(InfoBarText(), "for a landing")) << InfoBarText();
+    else EXPECT_FALSE(Says(InfoBarText(), "for a landing")) << InfoBarText();
     ASSERT_TRUE(EndTurn());
     EXPECT_NE(gNavyMgr->fInvasionMask[size_t(target)] & (1u << power), 0u) << "the fleet stood off the coast";
 
