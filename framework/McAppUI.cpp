@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "framework/TControl.h"
 #include "framework/TWindow.h"
+#include "framework/UTextWidgets.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Window.h"
 #include "platform/IncludeView.h"
@@ -345,6 +347,52 @@ void TDialogBehavior::PressButton(FourCC identifier, int32_t missingEvent)
     view->HandleEvent(view->GetEventNumber(), view, nullptr);
 }
 
+namespace {
+
+bool ShownUpTheTree(const TView* view)
+{
+    for (const TView* v = view; v; v = v->fSuperView)
+        if (!v->fShown) return false;
+    return true;
+}
+
+void CollectWaysOut(TView* view, FourCC defaultButton, std::vector<TView*>& out)
+{
+    for (TView* sub : view->fSubViews) {
+        if (!sub->fShown && !TakesClicksWhileHidden(sub)) continue;
+        const bool dismisses = sub->GetEventNumber() == kEvtDismiss;
+        if ((dismisses || (defaultButton != kNoIdentifier && sub->fIdentifier == defaultButton)) &&
+            std::find(out.begin(), out.end(), sub) == out.end())
+            out.push_back(sub);
+        CollectWaysOut(sub, defaultButton, out);
+    }
+}
+
+} // namespace
+
+FourCC TDialogBehavior::EscapeButton() const
+{
+    if (fCancelButton != kNoIdentifier) return fCancelButton;
+    // A window posed modally that names no cancel button: Escape leaves it by its one way out (a box with
+    // only an OK), or by its Cancel where it has one besides other buttons. Escape in a window with several
+    // ways out and no Cancel does nothing, as a guess could order what the person did not ask for.
+    auto* window = dynamic_cast<TWindow*>(fOwner);
+    if (!window || std::find(gModalWindows.begin(), gModalWindows.end(), window) == gModalWindows.end())
+        return kNoIdentifier;
+    std::vector<TView*> ways;
+    CollectWaysOut(window, fDefaultButton, ways);
+    // A button drawn only while pressed (the picture shows it) is a way out though hidden.
+    std::erase_if(ways, [](const TView* view) {
+        return !view->IsEnabled() || !ShownUpTheTree(view->fSuperView) ||
+               (!view->fShown && !TakesClicksWhileHidden(view));
+    });
+    if (ways.size() == 1) return ways.front()->fIdentifier;
+    for (const TView* way : ways)
+        if (way->fIdentifier == MakeFourCC("cncl") || way->fIdentifier == MakeFourCC("canc"))
+            return way->fIdentifier;
+    return kNoIdentifier;
+}
+
 void TDialogBehavior::DoKeyEvent(KeyEventRec& key)
 {
     auto* window = dynamic_cast<TWindow*>(fOwner);
@@ -352,12 +400,12 @@ void TDialogBehavior::DoKeyEvent(KeyEventRec& key)
     if (key.fCode == 3 || key.fCode == 13)
         PressButton(fDefaultButton, kEvtNoDefaultButton);
     else if (key.fCode == 27)
-        PressButton(fCancelButton, kEvtNoCancelButton);
+        PressButton(EscapeButton(), kEvtNoCancelButton);
 }
 
 void TDialogBehavior::DoCommandKey(KeyEventRec& key)
 {
-    if (key.fCode == 46) PressButton(fCancelButton, kEvtNoCancelButton);
+    if (key.fCode == 46) PressButton(EscapeButton(), kEvtNoCancelButton);
 }
 
 void TDialogBehavior::RunModal()
@@ -365,6 +413,9 @@ void TDialogBehavior::RunModal()
     auto* window = dynamic_cast<TWindow*>(fOwner);
     if (!window) return;
     const uint8_t wasOn = gIncludeView ? gIncludeView->SetInputEnabled(0) : 0;
+    // The bar told of the screen under the window, which takes no input now: it tells the window's controls
+    // under the pointer from here on, and the screen's again once the window is gone.
+    if (gInfoBar) gInfoBar->ClearText();
     window->Open();
     if (CHostWindow* host = window->GetHostWindow()) {
         host->EnableWindow(true);

@@ -225,6 +225,10 @@ public:
     virtual void DoKeyEvent(KeyEventRec& key);
     virtual void DoCommandKey(KeyEventRec& key);
     virtual void RunModal();
+    // The button Escape presses: the cancel button; in a window posed modally that names none, its only way
+    // out (the one shown, enabled button that dismisses it, or its default button), or else its Cancel
+    // ('cncl' or 'canc'); none otherwise.
+    FourCC EscapeButton() const;
 
 private:
     void PressButton(FourCC identifier, int32_t missingEvent);

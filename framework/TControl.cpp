@@ -96,7 +96,16 @@ Rect TControl::GetInsetExtent() const
 
 bool TControl::ContainsPoint(Point p)
 {
-    return p.h >= 0 && p.v >= 0 && p.h < fSize.h && p.v < fSize.v;
+    if (p.h >= 0 && p.v >= 0 && p.h < fSize.h && p.v < fSize.v) return true;
+    const Rect& label = fLabelExtent;
+    return label.right > label.left && p.h >= label.left && p.v >= label.top && p.h < label.right &&
+           p.v < label.bottom;
+}
+
+void TControl::TakeLabel(const TView& label)
+{
+    const Point at{label.fLocation.h - fLocation.h, label.fLocation.v - fLocation.v};
+    fLabelExtent = Rect{at.h, at.v, at.h + label.fSize.h, at.v + label.fSize.v};
 }
 
 void TControl::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)

@@ -19,6 +19,9 @@ public:
     Rect fInset; // margins GetInsetExtent removes
     TextStyleRec fTextStyle = gDefaultTextStyle;
     uint8_t fHiliteAtPress = 0; // a check box's state when the press began
+    // Where the control's label stands beside it, in the control's own coordinates (empty: no label of its
+    // own): a press there is a press of the control, and the pointer resting there tells the control's help.
+    Rect fLabelExtent{};
 
     TControl() = default;
     TControl(const TControl&) = default;
@@ -36,7 +39,9 @@ public:
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
     int32_t GetEventNumber() override { return fEventNumber; }
     void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
-    bool ContainsPoint(Point p) override; // inside the extent, shown or not
+    bool ContainsPoint(Point p) override; // inside the extent or on its label, shown or not
+    // Gives the control the label beside it, a view of the same superview (see fLabelExtent).
+    void TakeLabel(const TView& label);
     // Hidden, a control is an unseen part over a picture that shows the thing: a click acts on it while it
     // is enabled.
     bool ActsWhileHidden() const override { return IsEnabled(); }

@@ -537,8 +537,9 @@ void TTacticalBattleView::ShowEndDialog(const TacEndDialog& dialog)
 {
     constexpr int32_t kEndTemplate = 3821;
     constexpr int16_t kEndFont = 11111;
-    // The battle is over: no unit's turn is shown any more.
+    // The battle is over: no unit's turn is shown any more, nor told in the bar (a computer's last move).
     RemoveBlink();
+    if (fToolbar) fToolbar->SetUnit(nullptr);
     if (gSoundPlayer) gSoundPlayer->PlayOnlyTrack(int16_t(dialog.fMusicTrack), false);
     TView* made = gViewFactory ? gViewFactory->MakeView(kEndTemplate, 0) : nullptr;
     auto* window = dynamic_cast<TWindow*>(made);

@@ -6,6 +6,7 @@
 
 #include "framework/TControl.h"
 #include "framework/UPictureButton.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
@@ -47,6 +48,13 @@ constexpr int32_t kHelpCompass = 45;
 constexpr int32_t kListMapFrameTexts = 10050; // 14 "send" help, 36 network game, 37 no new game in a network
 constexpr int32_t kListMapInfo = 10047;       // 1 the map's seed text
 constexpr int32_t kMultiplayerLoungeScreen = 114;
+
+// The detailed map and the fleets' map change places: what the bar said of the one (a fleet's order, a
+// refusal) is not of the map now in front. The pointer is asked again what it rests on as the maps move.
+void ForgetWordsOfTheOtherMap()
+{
+    if (gInfoBar && gInfoBar->fOwnWords) gInfoBar->ClearText();
+}
 constexpr int32_t kNewGameFromMap = 1501;
 
 const Point kToolbarPlaces[3] = {{0, 143}, {0, 146}, {0, 144}};
@@ -374,6 +382,7 @@ void TMapUberPicture::ZoomIn(TView* button)
     if (fOceanView) fOceanView->SetLocation(kHiddenPlace, false);
     if (fMapView) fMapView->SetLocation(kMapViewPlace, true);
     fCurrentView = fMapView;
+    ForgetWordsOfTheOtherMap();
     ResetOffLimitsToMap();
     if (fOverviewMap) {
         fOverviewMap->SetMarker(kVisibleColumns, kMiniMapDetailedRows, true);
@@ -392,6 +401,7 @@ void TMapUberPicture::ZoomOut(TView* button)
     if (fMapView) fMapView->SetLocation(kHiddenPlace, false);
     fOceanView->SetLocation(kMapViewPlace, true);
     fCurrentView = fOceanView;
+    ForgetWordsOfTheOtherMap();
     ResetOffLimitsToMap();
     if (fOverviewMap) {
         fOverviewMap->SetMarker(kOceanColumns, kOceanRows, true);

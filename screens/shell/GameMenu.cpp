@@ -67,6 +67,14 @@ void TFlagOptionsPicture::PostCreate(int32_t context)
     constexpr char kButtons[][5] = {"save", "newg", "load", "pref", "cred", "quit", "cncl"};
     for (int32_t i = 0; i < int32_t(std::size(kButtons)); ++i)
         if (TView* button = FindSubView(MakeFourCC(kButtons[i]))) SetHelpString(kListOptions, kFirstButtonHelp + i, button);
+    // The label beside a button is read as the control: a click on it presses the button, and resting on it
+    // tells the button's help.
+    constexpr char kLabels[][5] = {"txt1", "txt3", "txt2", "txt4", "txt5", "txt6", "txt7"};
+    for (int32_t i = 0; i < int32_t(std::size(kButtons)); ++i) {
+        auto* button = dynamic_cast<TControl*>(FindSubView(MakeFourCC(kButtons[i])));
+        const TView* label = FindSubView(MakeFourCC(kLabels[i]));
+        if (button && label) button->TakeLabel(*label);
+    }
 }
 
 int32_t TFlagOptionsPicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

@@ -285,6 +285,8 @@ void THelpMgr::ShowTopic(HelpTopicRec* topic)
     if (!fHelpWindow) {
         fHelpWindow = OpenFloatingWindow<THelpWindow>(kHelpWindowTemplate);
         if (!fHelpWindow) return;
+        // Escape closes the briefing in front, not the screen under it with the briefing.
+        fHelpWindow->fClosesOnEscape = true;
     }
     auto* page = dynamic_cast<THelpPicture*>(fHelpWindow->FindSubView(MakeFourCC("DLOG")));
     if (!page) {
@@ -408,6 +410,7 @@ void THelpMgr::ShowTileInfo(int16_t tile)
     if (!fTerrainWindow) {
         fTerrainWindow = OpenFloatingWindow<TTerrainHelpWindow>(kTerrainHelpTemplate);
         if (!fTerrainWindow) return;
+        fTerrainWindow->fClosesOnEscape = true; // as the briefing
     }
     if (auto* page = dynamic_cast<TTerrainHelpPicture*>(fTerrainWindow->FindSubView(MakeFourCC("DLOG"))))
         page->ShowTile(tile);

@@ -76,6 +76,13 @@ void TQueryFloater::PostCreate(int32_t context)
     constexpr char kButtons[7][5] = {"advi", "oref", "news", "deal", "batt", "char", "cncl"};
     for (int32_t i = 0; i < 7; ++i)
         if (TView* button = FindSubView(MakeFourCC(kButtons[i]))) SetHelpString(kListQuery, kFirstButtonHelp + i, button);
+    // The label beside or under a button is read as the control, as in the game menu.
+    constexpr char kLabels[7][5] = {"tex6", "tex0", "tex1", "tex2", "tex3", "tex4", "tex5"};
+    for (int32_t i = 0; i < 7; ++i) {
+        auto* button = dynamic_cast<TControl*>(FindSubView(MakeFourCC(kButtons[i])));
+        const TView* label = FindSubView(MakeFourCC(kLabels[i]));
+        if (button && label) button->TakeLabel(*label);
+    }
 }
 
 int32_t TQueryFloater::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

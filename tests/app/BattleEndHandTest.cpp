@@ -1,10 +1,10 @@
 // The end of a battle a person commands, reached and answered as a hand can, on land (--battle) and at sea
 // (--sea-battle): the side deployed by its toolbar's button, the first turn ended by D pressed twice at
 // once and the gear (the computer's button) clicked at the next turn (on land also: the gear clicked and D
-// pressed at once in the first turn), and the end picture answered by a click on its OK, by Escape and then
-// OK, by clicks elsewhere (on the field and on the toolbar's done button) and then OK, or by the battle's
-// keys (done, skip, next target) and then OK. The game goes on from the battle; nothing freed meanwhile is
-// touched again (the sanitizers of the debug build stop the run at once when something is).
+// pressed at once in the first turn), and the end picture answered by a click on its OK, by Escape alone
+// (its only way out), by clicks elsewhere (on the field and on the toolbar's done button) and then OK, or by
+// the battle's keys (done, skip, next target) and then OK. The game goes on from the battle; nothing freed
+// meanwhile is touched again (the sanitizers of the debug build stop the run at once when something is).
 //
 // The gear and D at once would hand one turn on twice: the gear's move for the unit posts the next move,
 // and D would post another. Were both taken, two chains of moves would run to the end with the computer
@@ -30,7 +30,7 @@ namespace {
 constexpr os::TargetId kWatcher = 0x7FFF3821;
 constexpr int kEscape = 27;
 
-enum class Answer { kOk, kEscapeThenOk, kClickElsewhereThenOk, kKeysThenOk };
+enum class Answer { kOk, kEscape, kClickElsewhereThenOk, kKeysThenOk };
 
 // How the person's first fighting turn is handed on.
 enum class FirstTurn {
@@ -97,10 +97,10 @@ protected:
         switch (GetParam().fAnswer) {
         case Answer::kOk:
             break;
-        case Answer::kEscapeThenOk:
+        case Answer::kEscape:
+            // The picture's only way out is its OK: Escape answers it alone.
             os::headless::QueueKey(os::NowMs() + delay, kEscape);
-            delay += 60;
-            break;
+            return;
         case Answer::kKeysThenOk:
             // The battle's keys typed at the dialog: done, skip and next target.
             for (const int key : {'d', 's', ' ', 'd'}) {
@@ -184,7 +184,8 @@ TEST_P(BattleEndHandTest, TheEndPictureAnsweredAsAHandDoesLeavesTheGameGoingOn)
 INSTANTIATE_TEST_SUITE_P(
     Hands, BattleEndHandTest,
     ::testing::Values(HandCase{"LandOk", DeveloperBattleKind::kLand, Answer::kOk},
-                      HandCase{"LandEscape", DeveloperBattleKind::kLand, Answer::kEscapeThenOk},
+                      HandCase{"LandEscape", DeveloperBattleKind::kLand, Answer::kEscape},
+                      HandCase{"SeaEscape", DeveloperBattleKind::kSea, Answer::kEscape},
                       HandCase{"LandClickElsewhere", DeveloperBattleKind::kLand,
                                Answer::kClickElsewhereThenOk},
                       HandCase{"LandKeys", DeveloperBattleKind::kLand, Answer::kKeysThenOk},

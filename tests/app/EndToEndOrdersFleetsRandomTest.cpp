@@ -136,7 +136,10 @@ protected:
         ClickPoint(at);
         if (fleet->fMission != kMissionSail || fleet->fTargetZone != step)
             return Fail("the click gave no sail order");
-        EXPECT_TRUE(Says(InfoBarText(), NameOf(step))) << InfoBarText();
+        // The bar tells the order while the fleets' map stays in front, and no longer once the map has
+        // gone on to a civilian that waits for orders, on the detailed map.
+        if (!MapFrame()->fDetailedShown) EXPECT_TRUE(Says(InfoBarText(), NameOf(step))) << InfoBarText();
+        else EXPECT_FALSE(Says(InfoBarText(), NameOf(step))) << InfoBarText();
         return true;
     }
     // Units of the selected province held back, a class at a time from the costliest, by a click on the lower

@@ -74,7 +74,12 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     EXPECT_EQ(fleet->GetShipCount(), 1) << "the frigate left behind is free";
     std::string name;
     next->GetNameInText(name);
-    EXPECT_TRUE(Says(InfoBarText(), "Sails for " + name)) << InfoBarText();
+    // The bar tells the order while the fleets' map stays in front; when the map goes on to a civilian
+    // that waits for orders, on the detailed map, it tells of that map.
+    if (!MapFrame()->fDetailedShown)
+        EXPECT_TRUE(Says(InfoBarText(), "Sails for " + name)) << InfoBarText();
+    else
+        EXPECT_FALSE(Says(InfoBarText(), "Sails for ")) << InfoBarText();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
         os::ComposeAndPresent();
         os::headless::WriteFrameBmp(std::string(keep) + "/fleet-order.bmp");
@@ -261,7 +266,9 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForAnInvasionThatLands)
     ASSERT_NE(invasion, nullptr);
     ASSERT_TRUE(OrderFleetAt(coast(), 16));
     EXPECT_EQ(invasion->fMission, kMissionInvade);
-    EXPECT_TRUE(Says(InfoBarText(), "for a landing")) << InfoBarText();
+    // As a sail order's: told while the fleets' map stays in front.
+    if (!MapFrame()->fDetailedShown) EXPECT_TRUE(Says(InfoBarText(), "for a landing")) << InfoBarText();
+    else EXPECT_FALSE(Says(InfoBarText(), "for a landing")) << InfoBarText();
     ASSERT_TRUE(EndTurn());
     EXPECT_NE(gNavyMgr->fInvasionMask[size_t(target)] & (1u << power), 0u) << "the fleet stood off the coast";
 

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3C;
-constexpr uint64_t kProviderPickHash = 0x85dc68ffc271ca00ull;
+constexpr uint64_t kProviderPickHash = 0xa8ef29c541cbadc2ull;
 
 // What the watcher saw of the provider dialog and did with it.
 struct Seen {

@@ -19,6 +19,7 @@
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/units/TMilitaryUnit.h"
 #include "world/savedgame/NetworkGameRecord.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/PlaceNames.h"

@@ -57,9 +57,14 @@ protected:
         }
         // Every 20 ms a modal window is answered with OK, the end picture noted.
         os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
-            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            if (m.fMessage != os::WM_TIMER) return 0;
+            // What the bar tells once the end picture is answered, while the field still shows.
+            if (fEndPictures > 0 && gModalWindows.empty() && gViewMgr->fCurrentScreen == kScreenBattle2 && gInfoBar)
+                fBarsAfterEnd.push_back(gInfoBar->GetText());
+            if (gModalWindows.empty()) return 0;
             TWindow* window = gModalWindows.front();
             if (auto* end = dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeFourCC("DLOG")))) {
+                if (gInfoBar) fBarAtEnd = gInfoBar->GetText();
                 ++fEndPictures;
                 fScreenUnderEnd = gViewMgr->fCurrentScreen;
                 fEndPicture = end->fPictureId;
@@ -140,6 +145,8 @@ protected:
     int32_t fScreenUnderEnd = -1;
     int32_t fOutcomeAtEnd = kTacUndecided;
     std::string fEndPlace, fEndLosses;
+    std::string fBarAtEnd;                  // the bar as the end picture came up
+    std::vector<std::string> fBarsAfterEnd; // the bar over the field after the end picture was answered
 };
 
 TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfterTheBattle)
@@ -322,6 +329,33 @@ TEST_F(SeaBattleScreenTest, WhileTheComputersShipsActTheBarSaysSo)
     EXPECT_EQ(toolbar->ComputerMoveText(mine), "");
     EXPECT_EQ(gInfoBar->GetText().find(pattern.substr(0, pattern.find('[') )), std::string::npos)
         << gInfoBar->GetText();
+}
+
+} // namespace
+
+namespace {
+
+// The person's fleet handed to the computer, which fights both sides to the end, each move told in the bar;
+// once the battle is decided the bar no longer tells a computer's move, under the end picture nor over the
+// field after it.
+TEST_F(SeaBattleScreenTest, OnceTheBattleIsDecidedTheBarNoLongerTellsTheComputersMove)
+{
+    ASSERT_TRUE(Start());
+    os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
+    Run(3000); // past the title picture that the opening leaves up for a while
+    ClickPane("retr"); // done deploying: the fleets fight
+    ASSERT_TRUE(RunUntilPersonsTurn());
+    const Rect field = fView->GetGlobalFrame(); // the view goes with the battle screen
+    ClickPane("auto"); // the computer fights the rest for the person
+    os::headless::QueueMouseMove(os::NowMs() + 5, (field.left + field.right) / 2, (field.top + field.bottom) / 2);
+    std::string pattern;
+    gSimMgr->GetListString(kTacBattleStrings, kItemComputerShipMoves, pattern);
+    const std::string computersMove = pattern.substr(0, pattern.find('['));
+    for (int i = 0; i < 600 && fEndPictures == 0; ++i) Run(50);
+    ASSERT_EQ(fEndPictures, 1) << "the battle came to its end picture";
+    EXPECT_EQ(fBarAtEnd.find(computersMove), std::string::npos) << fBarAtEnd;
+    for (int i = 0; i < 400 && DeveloperSeaBattle(); ++i) Run(50);
+    for (const std::string& bar : fBarsAfterEnd) EXPECT_EQ(bar.find(computersMove), std::string::npos) << bar;
 }
 
 } // namespace

@@ -483,6 +483,9 @@ TEST_F(ShellScreensTest, EscapeLeavesThePreferencesAsOkDoesFromTheStartMenuAndFr
     gViewMgr->ShowGameMenu();
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGamePreferencesPicture*>(Main()) != nullptr; }));
     Run(100);
+    // A floating window left standing in front (the map's terrain window or briefing) takes the first
+    // Escape itself: it is closed first, so the keys below are the preferences' own.
+    while (TWindow* front = FrontWindowClosingOnEscape()) front->CloseAndFree();
     // Escape as the window's keyboard gives it, twice before the loop runs on (a key held down).
     for (int press = 0; press < 2; ++press) {
         KeyEventRec key;

@@ -42,7 +42,7 @@ constexpr int16_t kPower = 3;
 constexpr const char* kSeed = "Capitalsite";
 constexpr uint64_t kSiteFrameHash = 0xc7addcb0ef7656e6ull;
 constexpr uint64_t kPlaceCityFrameHash = 0xb8b7884aebec4598ull;
-constexpr uint64_t kEngineerFrameHash = 0x11b04a3ada0bdb8aull;
+constexpr uint64_t kEngineerFrameHash = 0x34e2cf69117f3945ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A41;
 constexpr uint32_t kClockSeconds = 1700000000;
 

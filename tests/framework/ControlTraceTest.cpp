@@ -374,11 +374,18 @@ TEST_F(ModalTraceTest, FreeingAPosedWindowReenablesTheOneBelow)
     a->Free();
 }
 
-TEST_F(ModalTraceTest, EscapeWithoutACancelButtonIdentifierDoesNothing)
+// Without a cancel button named, Escape presses the window's Cancel beside its OK; where the other way out is
+// no Cancel, Escape does nothing and Return still presses OK.
+TEST_F(ModalTraceTest, EscapeWithoutACancelButtonIdentifierPressesOnlyACancel)
 {
     TWindow* dialog = MakeDialog();
     dialog->SetDefaultAndCancel(MakeFourCC("okay"), kNoIdentifier);
     auto* recording = static_cast<fwtest::TRecordingWindow*>(dialog);
+    hl::QueueKey(os::NowMs() + 10, os::VK_ESCAPE);
+    EXPECT_EQ(dialog->PoseModally(), MakeFourCC("cncl"));
+    EXPECT_EQ(recording->fSeen, (std::vector<Seen>{{kEvtDismiss, MakeFourCC("cncl")}}));
+    recording->fSeen.clear();
+    dialog->FindSubView(MakeFourCC("cncl"))->fIdentifier = MakeFourCC("more");
     hl::QueueKey(os::NowMs() + 10, os::VK_ESCAPE);
     hl::QueueKey(os::NowMs() + 30, os::VK_RETURN);
     EXPECT_EQ(dialog->PoseModally(), MakeFourCC("okay"));
