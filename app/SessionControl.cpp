@@ -163,6 +163,7 @@ void InstallLoungeHooks()
     mgr->fSaveClientCopy = [](uint32_t gameId) { return SaveGameToSlot(int32_t(gameId), kClientCopyPrefix); };
     mgr->fLoadClientCopy = [](uint32_t gameId) { return LoadGameFromSlot(int32_t(gameId), kClientCopyPrefix); };
     mgr->fShowLater = [](const std::string& text) { PostModalMessage(text, 0); };
+    mgr->fShowNote = [](const std::string& text, int sender) { ShowPlayerNote(text, sender); };
     mgr->fRebuildRegions = [] {
         if (gMacViewMgr) gMacViewMgr->ReceiveGameControl(kRegionsControl);
     };
@@ -177,6 +178,11 @@ void InstallLoungeHooks()
     hooks.fGetSlotStatus = [](int slot) { return gMultiplayerMgr ? gMultiplayerMgr->GetSlotStatus(slot) : 0u; };
     hooks.fSlotName = [slotOk](int slot) {
         return slotOk(slot) ? gMultiplayerMgr->fSlotNames[size_t(slot)] : std::string();
+    };
+    hooks.fPlayerName = [slotOk](int slot) {
+        if (!slotOk(slot) || !gMultiplayerMgr->fPlayerNameOf) return std::string();
+        const uint32_t id = gMultiplayerMgr->fPlayerIds[size_t(slot)];
+        return id == 0 || id == kPlayerGone ? std::string() : gMultiplayerMgr->fPlayerNameOf(id);
     };
     hooks.fLocalPlayerId = [] { return int64_t(LocalId()); };
     hooks.fSaveFlag = [] { return gMultiplayerMgr && gMultiplayerMgr->fSaveFlag != 0; };

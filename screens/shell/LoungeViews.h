@@ -29,6 +29,7 @@ struct LoungeHooks {
     std::function<int64_t(int slot)> fPlayerId;         // 0 nobody, -2 gone
     std::function<uint32_t(int slot)> fGetSlotStatus;   // -1 the local slot
     std::function<std::string(int slot)> fSlotName;     // as stored
+    std::function<std::string(int slot)> fPlayerName;   // the name its player took in the session, as stored
     std::function<int64_t()> fLocalPlayerId;            // this machine's player id, 0 none
     std::function<bool()> fSaveFlag;                    // the manager's save flag
     std::function<bool()> fRunning;                     // the network game is running on this machine
@@ -159,6 +160,10 @@ void OpenMessageComposer(int slot);
 void PrepareMessageComposer(TView* picture, int slot);
 // The message window opened later from the message loop (the command 'pose').
 void PostPoseMessage(int slot);
+// A note that came to this machine, in a modal message box: the caption names the sender's seat ("A Note" for the
+// host's own word, sender -1), the box shows the sender's coat of arms, and a reply button opens the message
+// window addressed to the sender (posed later, 'pose'). Whether the reader answered.
+bool ShowPlayerNote(const std::string& text, int senderSlot);
 
 // The join dialog: lists the sessions, lets the player confirm a name (cut to 12 characters); the chosen
 // session's index or -1.
