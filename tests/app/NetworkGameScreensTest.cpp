@@ -138,6 +138,29 @@ TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheM
                           "The host has ended the network game. It was saved first, so it can be played on later."}));
 }
 
+// The host's end comes in the middle of the client's turn, which asks for its next step after the message's
+// handling, and the host's program closes its session at once: the person reads the host's word alone (no
+// lost link, no try to join again), and the new game stops at the start menu, the old turn's step dropped.
+TEST_F(NetworkGameScreensTest, TheHostsEndInTheMiddleOfATurnIsToldOnceAndStopsAtTheStartMenu)
+{
+    ASSERT_TRUE(PlayNetworkGame("Ended Turn", 1, kRoleClient));
+    gApplication->InstallIdler(gMultiplayerMgr, true);
+    const TBoxReader reader(kBoxReader);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(HostControl("quit", 1)));
+    TSimMgr::PostStep();
+    // The session's end comes in the same pass of the pump.
+    LoseTheSession();
+    gMultiplayerMgr->PumpMessages();
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    Run(3000);
+    EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
+                                       "The host has ended the network game. It was saved first, so it can be played "
+                                       "on later."}));
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenStartMenu);
+    EXPECT_EQ(gSimMgr->fTurn, 0) << "no game was started on its own";
+    EXPECT_EQ(gSimMgr->fNetworkRole, 0);
+}
+
 // A machine that joins from the start menu holds no world of its own: after the set-up's join, clicked as a
 // person does (no game found here: the box says so), the host's game information makes the random world with
 // every manager that plays it (a person there picks and orders civilians, reads the news, trades).
