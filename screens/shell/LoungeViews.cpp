@@ -70,7 +70,7 @@ constexpr int32_t kLineWaiting = 16, kHelpLeaveGame = 17, kHelpGoOn = 18, kNoSlo
 constexpr int32_t kLineJoining = 24, kHandOverEntry = 27, kLineReady = 36, kLineChooseSlot = 44;
 constexpr int32_t kLineStart = 46;
 constexpr int32_t kHelpJoinName = 52, kHelpJoinGames = 53, kHelpJoinOk = 54, kHelpJoinCancel = 55;
-constexpr int32_t kHelpBoxPlayer = 56, kHelpBoxNobody = 57, kHelpReply = 58;
+constexpr int32_t kHelpBoxPlayer = 56, kHelpBoxNobody = 57, kHelpReply = 58, kHelpBoxOwn = 59;
 // List 10057 entries: a note's titles.
 constexpr int32_t kListMessageTitles = 10057;
 constexpr int32_t kTitleFromPlayer = 8, kTitleNote = 16;
@@ -176,11 +176,13 @@ void ReplaceArgument(std::string& text, const char* placeholder, const std::stri
     if (const size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, 3, argument);
 }
 
-// A great power's name as the game shows it; empty before the world has its countries.
+// A great power's name as the game shows it: the world's name for it (in the lounge its country is not made
+// yet), else its country's.
 std::string PowerName(int slot)
 {
     std::string name;
-    if (slot >= 0 && slot < kSlots && gCountries[slot]) TCountry::GetDisplayName(gCountries[slot], name);
+    if (gSimMgr) gSimMgr->GetCountryName(name, slot);
+    if (name.empty() && slot >= 0 && slot < kSlots && gCountries[slot]) TCountry::GetDisplayName(gCountries[slot], name);
     return name;
 }
 
@@ -674,7 +676,9 @@ void PrepareMessageComposer(TView* picture, int slot)
         box->fChecked = ((slot == -1 && enabled) || slot == k) ? 1 : 0;
         box->UpdatePicture(false);
         // Each box names its great power and, where a person on another machine plays it, that player.
-        std::string help = Entry(kListNetworkNotes, enabled ? kHelpBoxPlayer : kHelpBoxNobody);
+        std::string help = Entry(kListNetworkNotes, enabled      ? kHelpBoxPlayer
+                                                    : id == local ? kHelpBoxOwn
+                                                                  : kHelpBoxNobody);
         ReplaceArgument(help, "[1]", PowerName(k));
         ReplaceArgument(help, "[2]", enabled ? PlayerName(k) : std::string());
         SetViewHelpText(help, box);

@@ -141,10 +141,13 @@ TEST_F(WindowJoinerNotesTest, NotesGoBothWaysInTheLoungeAndANoteIsAnsweredFromIt
     ASSERT_EQ(boxes.fHelp.size(), size_t(kNumSlots));
     for (int k = 0; k < kNumSlots; ++k) {
         std::string power;
-        TCountry::GetDisplayName(gCountries[k], power);
-        EXPECT_NE(boxes.fHelp[size_t(k)].find(power), std::string::npos) << k << ": " << boxes.fHelp[size_t(k)];
+        gSimMgr->GetCountryName(power, k);
+        ASSERT_FALSE(power.empty()) << k;
+        EXPECT_EQ(boxes.fHelp[size_t(k)],
+                  k == 0              ? "Send the message to " + std::string(kHostsPlayer) + ", who plays " + power + "."
+                  : k == kJoinersSeat ? power + ": your own great power."
+                                      : power + ": nobody on another machine plays it, so no message goes there.");
     }
-    EXPECT_NE(boxes.fHelp[0].find(kHostsPlayer), std::string::npos) << boxes.fHelp[0];
     ASSERT_TRUE(WriteAndSend("Who plays the blue power?"));
     EXPECT_TRUE(HostSaid("note from 1: Who plays the blue power?")) << fHost->fLines.size() << " lines";
     EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionInit) << "all in the lounge, before the game";
