@@ -179,11 +179,6 @@ void InstallLoungeHooks()
     hooks.fSlotName = [slotOk](int slot) {
         return slotOk(slot) ? gMultiplayerMgr->fSlotNames[size_t(slot)] : std::string();
     };
-    hooks.fPlayerName = [slotOk](int slot) {
-        if (!slotOk(slot) || !gMultiplayerMgr->fPlayerNameOf) return std::string();
-        const uint32_t id = gMultiplayerMgr->fPlayerIds[size_t(slot)];
-        return id == 0 || id == kPlayerGone ? std::string() : gMultiplayerMgr->fPlayerNameOf(id);
-    };
     hooks.fLocalPlayerId = [] { return int64_t(LocalId()); };
     hooks.fSaveFlag = [] { return gMultiplayerMgr && gMultiplayerMgr->fSaveFlag != 0; };
     hooks.fRunning = [] { return gMultiplayerMgr && gMultiplayerMgr->IsNetworkGameRunning(); };

@@ -71,6 +71,7 @@ constexpr int32_t kLineJoining = 24, kHandOverEntry = 27, kLineReady = 36, kLine
 constexpr int32_t kLineStart = 46;
 constexpr int32_t kHelpJoinName = 52, kHelpJoinGames = 53, kHelpJoinOk = 54, kHelpJoinCancel = 55;
 constexpr int32_t kHelpBoxPlayer = 56, kHelpBoxNobody = 57, kHelpReply = 58, kHelpBoxOwn = 59;
+constexpr int32_t kHelpBoxPlayerInGame = 60;
 // List 10057 entries: a note's titles.
 constexpr int32_t kListMessageTitles = 10057;
 constexpr int32_t kTitleFromPlayer = 8, kTitleNote = 16;
@@ -186,10 +187,10 @@ std::string PowerName(int slot)
     return name;
 }
 
-// The name a seat's player took in the session, as the lounge shows it.
-std::string PlayerName(int slot)
+// A seat's name as the lounge shows it: its player's while the players gather, its great power's in the game.
+std::string SeatName(int slot)
 {
-    return DisplayForm(Hooks().fPlayerName ? Hooks().fPlayerName(slot) : std::string());
+    return DisplayForm(Hooks().fSlotName ? Hooks().fSlotName(slot) : std::string());
 }
 
 TView* MakeTemplateView(int32_t number)
@@ -675,12 +676,15 @@ void PrepareMessageComposer(TView* picture, int slot)
         box->SetEnabledRedraw(enabled, false);
         box->fChecked = ((slot == -1 && enabled) || slot == k) ? 1 : 0;
         box->UpdatePicture(false);
-        // Each box names its great power and, where a person on another machine plays it, that player.
-        std::string help = Entry(kListNetworkNotes, enabled      ? kHelpBoxPlayer
-                                                    : id == local ? kHelpBoxOwn
-                                                                  : kHelpBoxNobody);
+        // Each box names its great power and, where a person on another machine plays it while the players
+        // gather, that player (in the game the seats go by their powers' names).
+        const bool running = Running();
+        std::string help = Entry(kListNetworkNotes, enabled && running ? kHelpBoxPlayerInGame
+                                                    : enabled          ? kHelpBoxPlayer
+                                                    : id == local      ? kHelpBoxOwn
+                                                                       : kHelpBoxNobody);
         ReplaceArgument(help, "[1]", PowerName(k));
-        ReplaceArgument(help, "[2]", enabled ? PlayerName(k) : std::string());
+        ReplaceArgument(help, "[2]", enabled && !running ? SeatName(k) : std::string());
         SetViewHelpText(help, box);
     }
     if (auto* text = dynamic_cast<TEditText*>(picture->FindSubView(MakeFourCC("mesg")))) {
@@ -773,7 +777,7 @@ bool ShowPlayerNote(const std::string& text, int senderSlot)
     std::string caption;
     if (fromPlayer && senderSlot != own) {
         caption = Entry(kListMessageTitles, kTitleFromPlayer);
-        ReplaceArgument(caption, "[1]", DisplayForm(Hooks().fSlotName ? Hooks().fSlotName(senderSlot) : std::string()));
+        ReplaceArgument(caption, "[1]", SeatName(senderSlot));
     } else {
         caption = Entry(kListMessageTitles, kTitleNote);
     }
@@ -797,7 +801,7 @@ bool ShowPlayerNote(const std::string& text, int senderSlot)
         reply->SetShown(true, false);
         reply->SetEnabledRedraw(true, false);
         std::string help = Entry(kListNetworkNotes, kHelpReply);
-        ReplaceArgument(help, "[1]", PlayerName(senderSlot));
+        ReplaceArgument(help, "[1]", SeatName(senderSlot));
         SetViewHelpText(help, reply);
     }
     const FourCC answer = PoseThenCloseAndFree(window);

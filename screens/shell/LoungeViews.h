@@ -29,7 +29,6 @@ struct LoungeHooks {
     std::function<int64_t(int slot)> fPlayerId;         // 0 nobody, -2 gone
     std::function<uint32_t(int slot)> fGetSlotStatus;   // -1 the local slot
     std::function<std::string(int slot)> fSlotName;     // as stored
-    std::function<std::string(int slot)> fPlayerName;   // the name its player took in the session, as stored
     std::function<int64_t()> fLocalPlayerId;            // this machine's player id, 0 none
     std::function<bool()> fSaveFlag;                    // the manager's save flag
     std::function<bool()> fRunning;                     // the network game is running on this machine

@@ -173,6 +173,7 @@ TEST_F(WindowJoinerNotesTest, TheMapsMessageButtonWritesToTheOtherPlayersAndANot
     }
     // In the game a seat goes by its great power's name.
     EXPECT_EQ(BoxWatcher::Seen()[1].fCaption, "A Message from " + ShownSlotName(0));
+    EXPECT_EQ(BoxWatcher::Seen()[1].fReplyHelp, "Write back to " + ShownSlotName(0) + ".");
 
     ASSERT_TRUE(WaitFor([] { return Composer() != nullptr; }));
     EXPECT_EQ(BoxesOf(Composer()).fTicked, (std::vector<int>{0}));
@@ -186,7 +187,13 @@ TEST_F(WindowJoinerNotesTest, TheMapsMessageButtonWritesToTheOtherPlayersAndANot
     EXPECT_TRUE(button->fShown && button->IsEnabled());
     ClickView(button);
     ASSERT_TRUE(WaitFor([] { return Composer() != nullptr; }));
-    EXPECT_EQ(BoxesOf(Composer()).fTicked, (std::vector<int>{0}));
+    const ComposerBoxes boxes = BoxesOf(Composer());
+    EXPECT_EQ(boxes.fTicked, (std::vector<int>{0}));
+    // In the game the seats go by their great powers.
+    std::string hostsPower;
+    gSimMgr->GetCountryName(hostsPower, 0);
+    ASSERT_EQ(boxes.fHelp.size(), size_t(kNumSlots));
+    EXPECT_EQ(boxes.fHelp[0], "Send the message to the player of " + hostsPower + ".");
     ASSERT_TRUE(WriteAndSend("Shall we trade?"));
     EXPECT_TRUE(HostSaid("note from 1: Shall we trade?")) << fHost->fLines.size() << " lines";
 }
