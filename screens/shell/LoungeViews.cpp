@@ -668,6 +668,7 @@ int32_t TMultiMessagePicture::DoEvent(int32_t number, TEventHandler* source, TEv
 void PrepareMessageComposer(TView* picture, int slot)
 {
     const int64_t local = LocalPlayerId();
+    const bool running = Running();
     for (int k = 0; k < kSlots; ++k) {
         auto* box = dynamic_cast<TMadnessButton*>(picture->FindSubView(SlotId("box0", k)));
         if (!box) continue;
@@ -678,7 +679,6 @@ void PrepareMessageComposer(TView* picture, int slot)
         box->UpdatePicture(false);
         // Each box names its great power and, where a person on another machine plays it while the players
         // gather, that player (in the game the seats go by their powers' names).
-        const bool running = Running();
         std::string help = Entry(kListNetworkNotes, enabled && running ? kHelpBoxPlayerInGame
                                                     : enabled          ? kHelpBoxPlayer
                                                     : id == local      ? kHelpBoxOwn

@@ -1,5 +1,6 @@
 // A network game in the window: a client whose host's session is lost says the connection was lost, tries
 // once to join again, says that the game ends, and goes back to the start menu with the session ended; the
+// host's end in the middle of a client's turn is told once and stops at the start menu; the
 // host saves the network game from its game menu into a slot, once every other player's machine answers; a
 // client whose power falls is told why, leaves the session and shows its final score, never a new game.
 #include "BoxReader.h"
