@@ -14,6 +14,7 @@
 #include "military/UNavy.h"
 #include "oslayer/App.h"
 #include "oslayer/BoxQuote.h"
+#include "oslayer/CodePage.h"
 #include "oslayer/FileSizeSignal.h"
 #include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
@@ -88,6 +89,9 @@ bool IsOptionWord(std::string_view word)
 {
     return word.size() > 2 && word.starts_with("--");
 }
+
+// A note holds what the message window's field holds.
+constexpr size_t kNoteLetters = 255;
 
 // --fall's POWER@TURN: a great power 0-6 and a game turn 0-30000.
 bool ParsePowerAtTurn(const std::string& text, int32_t& power, int32_t& turn)
@@ -269,7 +273,7 @@ constexpr std::string_view kOwnOptions[] = {
     "--turns",    "--report",     "--difficulty", "--wars",     "--battle",    "--compare-saves",
     "--council",  "--sea-battle", "--join",       "--host",     "--players",   "--save-slot",
     "--fall",     "--load",       "--help",       "--version",  "--frame-bmp", "--frame-bmp-after",
-    "--play-log",
+    "--play-log", "--note",
 };
 
 // What a start that runs without the game's screens and ends by itself (--autoplay or --scenario, --host or
@@ -326,6 +330,8 @@ void ReadRunOffOptions(StartOptions& options)
     if (options.fError.empty() && (!options.fNetLoadPath.empty() || options.fNetSaveSlot >= 0 ||
                                    options.fNetPlayers != 2 || options.fNetFallPower >= 0))
         options.fError = "--load, --save-slot, --players and --fall belong to --host";
+    if (options.fError.empty() && !options.fNetNote.empty())
+        options.fError = "--note belongs to --host and --join";
     if (options.fError.empty() && options.fAutoPlayScenario >= 0) {
         if (options.fAutoPlay)
             options.fError =
@@ -347,7 +353,7 @@ void ReadRunOffOptions(StartOptions& options)
         options.fError = std::string("--council and ") + (options.fBattleAtSea ? "--sea-battle" : "--battle") +
                          " each start their own game: give one of them";
     if (options.fError.empty() && options.fDifficultyGiven && !options.fAutoPlay)
-        options.fError = "--difficulty belongs to --autoplay";
+        options.fError = "--difficulty belongs to --autoplay and --host";
     if (options.fError.empty() && options.fTurnsGiven && !options.fAutoPlay)
         options.fError = "--turns belongs to --autoplay, --scenario, --host and --join";
 }
@@ -445,6 +451,18 @@ StartOptions ParseStartOptions(int argc, char** argv)
             if (words.Value(kNeeds, value) &&
                 !ParsePowerAtTurn(value, options.fNetFallPower, options.fNetFallTurn))
                 words.Refuse(kNeeds, ", not " + QuotedName(value));
+        } else if (name == "--note") {
+            if (!words.Value("a text", value)) continue;
+            // A note is one line of the game's text, as a player writes it in the message window.
+            std::string note;
+            if (os::Utf8ToCp1252(value, note) != os::Utf8Conversion::kDone)
+                options.fError = "--note: the text is not UTF-8, or holds a letter or sign the game cannot show";
+            else if (note.size() > kNoteLetters)
+                options.fError = "--note: a note holds at most " + std::to_string(kNoteLetters) + " letters";
+            else if (os::CheckNameBytes(note) != os::NameBytes::kShown)
+                options.fError = "--note: the text is blank or holds a line break, a tab or another control character";
+            else
+                options.fNetNote = note;
         } else if (name == "--load") {
             if (words.Value("a saved game", value)) options.fNetLoadPath = options.fNetLoadName = value;
         } else if (name == "--help") {
@@ -472,13 +490,14 @@ StartOptions ParseStartOptions(int argc, char** argv)
         if (!options.fHostName.empty() && !options.fJoinAddress.empty())
             options.fError = "--host and --join: a machine either hosts or joins";
         else if (options.fAutoPlay || !options.fBattleSeed.empty() || !options.fCouncilSeed.empty() ||
-                 !options.fReportPath.empty() || options.fWars || options.fDifficultyGiven)
+                 !options.fReportPath.empty() || options.fWars)
             options.fError = "--host and --join play a network game; --autoplay, --battle, --sea-battle, --council "
                              "and their options another";
         else if (!options.fJoinAddress.empty() && (options.fAutoPlayScenario >= 0 || !options.fNetLoadPath.empty() ||
                                                    options.fNetSaveSlot >= 0 || options.fNetPlayers != 2 ||
-                                                   options.fNetFallPower >= 0))
-            options.fError = "--scenario, --load, --save-slot, --players and --fall belong to --host";
+                                                   options.fNetFallPower >= 0 || options.fDifficultyGiven))
+            options.fError = "--scenario, --load, --save-slot, --players, --fall and --difficulty belong to --host "
+                             "(a joining machine plays the host's game at the host's difficulty)";
         else if (options.fAutoPlayScenario >= 0 && options.fGameDir.empty())
             options.fError = "--scenario needs --game-dir, the game folder that holds Scenario/";
         // With --host, --scenario names the hosted game's scenario.
@@ -521,7 +540,8 @@ std::string HelpText()
            "                        by part, leaving out what each machine of a network game keeps for\n"
            "                        itself; print a line for each (\"agrees with\" or the parts that\n"
            "                        differ) and end (code 1 when one differs, 2 when one cannot be opened)\n"
-           "  --difficulty N        the difficulty (0 to 4, default 2) of the --autoplay or --scenario game\n"
+           "  --difficulty N        the difficulty (0 to 4, default 2) of the --autoplay, --scenario or --host\n"
+           "                        game (a joining machine plays at the host's)\n"
            "  --wars                with --autoplay: put the great powers at war with each other at the "
            "start\n"
            "  --battle SEED         developer: a new game on the random world of the seed text in which the\n"
@@ -550,6 +570,9 @@ std::string HelpText()
            "  --fall POWER@TURN     with --host: in game turn TURN's military phase great power POWER (0-6)\n"
            "                        loses every province to another great power, its capital first, as\n"
            "                        the land battles hand provinces over\n"
+           "  --note TEXT           with --host or --join: write TEXT to every other player once they are\n"
+           "                        seated in the lounge and again from the first turn's map; every note\n"
+           "                        that comes is printed as \"note from S: TEXT\" (S the sender's seat)\n"
            "  --play-log FILE       developer: in a window, write to FILE each network turn's digest\n"
            "                        (\"turn T digest D\") and what the window shows (screen, modal window,\n"
            "                        panes); a FILE that cannot be written ends the start (code 1)\n"

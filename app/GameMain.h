@@ -21,7 +21,7 @@ struct StartOptions {
     int32_t fAutoPlayScenario = -1;     // --scenario N: the computer-only game plays scenario N instead
     int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off
     std::string fReportPath;            // --report FILE: the --autoplay game's summary as JSON
-    int16_t fDifficulty = 2;            // --difficulty N: the --autoplay game's difficulty 0-4
+    int16_t fDifficulty = 2;            // --difficulty N: the --autoplay or --host game's difficulty 0-4
     bool fDifficultyGiven = false;
     bool fWars = false;                 // --wars: the --autoplay game's great powers fight each other
     std::string fBattleSeed;            // --battle SEED: a new game whose first turn opens a person's battle
@@ -40,6 +40,8 @@ struct StartOptions {
     int32_t fNetSaveSlot = -1;          // --save-slot N: the --host game is saved into slot N at its end
     int32_t fNetFallPower = -1;         // --fall POWER@TURN: the --host game's great power POWER loses every
     int32_t fNetFallTurn = -1;          // province in game turn TURN's military phase
+    std::string fNetNote;               // --note TEXT: the --host or --join machine writes TEXT to the others
+                                        // (the game's single-byte text)
     bool fTurnsGiven = false;
     bool fShowHelp = false;             // --help: our options and the game's switches, then end
     bool fShowVersion = false;          // --version: the version, then end

@@ -123,6 +123,11 @@ public:
             fLastNote = text;
             std::fprintf(stderr, "talvorensia: %s\n", os::Cp1252ToUtf8(text).c_str());
         };
+        // A player's note, as the person here would read it: its sender's seat and its words.
+        mp.fShowNote = [](const std::string& text, int sender) {
+            std::printf("note from %d: %s\n", sender, os::Cp1252ToUtf8(text).c_str());
+            std::fflush(stdout);
+        };
         mp.fSessionOver = [this](bool) {
             fLeft = true;
             fSessionLost = true;
@@ -201,6 +206,17 @@ void TakeEveryProvinceOf(int power)
     }
 }
 
+// The developer's --note: to every other player seated, as a person writes it in the message window with
+// every box ticked.
+void WriteNote(const std::string& note)
+{
+    const TMultiplayerMgr& mp = *gMultiplayerMgr;
+    uint8_t recipients = 0;
+    for (int s = 0; s < kNumSlots; ++s)
+        if (mp.IsOtherPlayer(mp.fPlayerIds[size_t(s)])) recipients = uint8_t(recipients | (1u << s));
+    if (!note.empty() && recipients != 0) SendText(note, recipients, mp.FindOwnSlot());
+}
+
 bool Fail(NetworkPlayResult& result, const std::string& why)
 {
     result.fError = why;
@@ -263,6 +279,8 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
         FixSeedClockForSeedText(mp.fGameName);
         if (!gSimMgr->CreateRandomWorld(true, mp.fGameName, false)) return Fail(result, "no world could be made");
     }
+    // The game information carries it to the joining machines.
+    gSimMgr->SetDifficulty(o.fDifficulty);
     result.fWorld = WorldTilesDigest();
     mp.BeginGathering();
     if (!SendClaimSlot(0, mp.fPlayerName, mp.fConfirmedPlayerName)) return Fail(result, "slot 0 was not taken");
@@ -270,6 +288,7 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
     if (announce) announce(result.fAddress);
     if (!PumpUntil([&] { return PeopleInSlots() >= o.fPlayers; }, o.fWaitSeconds))
         return Fail(result, "the players did not come");
+    WriteNote(o.fNote);
     if (!mp.StartFromLounge() || !PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, o.fWaitSeconds))
         return Fail(result, "the game did not start");
     return true;
@@ -304,6 +323,7 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
     }
     if (machine.fSessionLost) return Fail(result, kSessionLostText);
     if (mp.FindOwnSlot() < 0) return Fail(result, "no slot was given");
+    WriteNote(o.fNote);
     if (!PumpUntil([&machine] { return machine.fLeft || gMultiplayerMgr->fSessionState == kSessionGoing; },
                    o.fWaitSeconds) ||
         machine.fLeft)
@@ -360,8 +380,13 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
             gAutoPlayTurns = int16_t(std::max(0, gMultiplayerMgr->fHostTurns - started));
     };
     bool fell = false;
+    bool mapNoteWritten = false;
     play.fAfterStep = [&](int32_t phase) {
         if (person && phase == kPhStartMap) person->PlayMap();
+        if (phase == kPhStartMap && !mapNoteWritten) {
+            mapNoteWritten = true;
+            WriteNote(o.fNote);
+        }
         if (o.fHost && !fell && phase == kPhEverybodyDoMilitary && gSimMgr->fTurn == o.fFallTurn) {
             fell = true;
             TakeEveryProvinceOf(o.fFallPower);
@@ -469,6 +494,8 @@ int RunNetworkPlayOptions(const StartOptions& given)
     o.fSaveSlot = options.fNetSaveSlot;
     o.fFallPower = options.fNetFallPower;
     o.fFallTurn = options.fNetFallTurn;
+    o.fDifficulty = options.fDifficulty;
+    o.fNote = options.fNetNote;
     // A joining machine's power is played by the scripted person: it trades and answers, so that what a
     // person does at a client's machine is played through every game run this way.
     o.fPerson = !o.fHost;

@@ -25,6 +25,10 @@ struct NetworkPlayOptions {
     bool fPerson = false;      // a scripted person plays this machine's power (app/NetworkPerson.h), else nobody
     int32_t fFallPower = -1;   // host: this great power loses every province ...
     int32_t fFallTurn = -1;    // ... in this game turn's military phase (a developer's way to end a power)
+    int16_t fDifficulty = 2;   // host: the game's difficulty 0-4 (the joining machines take the host's)
+    // A note this machine writes to every other player: once they are seated in the lounge and again from its
+    // first turn's map (the game's text; empty none). Every note that comes is printed "note from S: TEXT".
+    std::string fNote;
     // Hears every turn's end: the game turn, this machine's digest, and whether the host's agreed.
     std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
 };

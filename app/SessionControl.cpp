@@ -163,6 +163,7 @@ void InstallLoungeHooks()
     mgr->fSaveClientCopy = [](uint32_t gameId) { return SaveGameToSlot(int32_t(gameId), kClientCopyPrefix); };
     mgr->fLoadClientCopy = [](uint32_t gameId) { return LoadGameFromSlot(int32_t(gameId), kClientCopyPrefix); };
     mgr->fShowLater = [](const std::string& text) { PostModalMessage(text, 0); };
+    mgr->fShowNote = [](const std::string& text, int sender) { ShowPlayerNote(text, sender); };
     mgr->fRebuildRegions = [] {
         if (gMacViewMgr) gMacViewMgr->ReceiveGameControl(kRegionsControl);
     };

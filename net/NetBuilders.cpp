@@ -22,9 +22,10 @@ NetBuilderHooks& NetBuilderContext()
 
 namespace {
 
-int CurrentPower()
+// The seat a message is stamped with; without a multiplayer manager, the power at the controls.
+int SenderSlot()
 {
-    if (NetBuilderContext().fCurrentPower) return NetBuilderContext().fCurrentPower();
+    if (NetBuilderContext().fSenderSlot) return NetBuilderContext().fSenderSlot();
     return gSimMgr ? gSimMgr->GetCurrentPower() : -1;
 }
 
@@ -47,7 +48,7 @@ NetMessage MakeNetMessage(uint32_t type)
     const NetMsgLayout* layout = FindNetMsgLayout(type);
     if (!layout) return NetMessage();
     NetMessage m(*layout);
-    if (layout->stamped) m.Stamp(CurrentPower());
+    if (layout->stamped) m.Stamp(SenderSlot());
     if (layout->phase && NetBuilderContext().fPhaseCode) m.StampPhase(NetBuilderContext().fPhaseCode());
     return m;
 }

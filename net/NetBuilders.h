@@ -12,12 +12,15 @@
 class TObject;
 class TStream;
 
-// What the builders need of the multiplayer manager: its phase code and the player id of each slot
-// (-1 the host, -2 gone, nullopt none). The multiplayer manager installs them.
+// What the builders need of the multiplayer manager: its phase code, the player id of each slot (-1 the
+// host, -2 gone, nullopt none) and the seat this machine's messages are stamped with. The multiplayer manager
+// installs them.
 struct NetBuilderHooks {
     std::function<int16_t()> fPhaseCode;
     std::function<std::optional<int64_t>(int slot)> fSlotPlayerId;
-    std::function<int()> fCurrentPower; // the great power played here, -1 none
+    // The sender's seat: the great power played here or, while the players gather, the seat its player holds
+    // (the power at the controls may be one left from an earlier game); -1 none.
+    std::function<int()> fSenderSlot;
 };
 NetBuilderHooks& NetBuilderContext();
 

@@ -193,7 +193,10 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         const uint8_t recipients = uint8_t(m.Get(netf::kTextRecipients));
         if (mine >= 0 && !(recipients & (1u << mine))) break;
         // (Shown in a modal box: the pump waits until it has closed.)
-        ShowText(m.GetText(netf::kTextText));
+        if (fShowNote)
+            fShowNote(m.GetText(netf::kTextText), m.Get(netf::kTextSenderSlot));
+        else
+            ShowText(m.GetText(netf::kTextText));
         break;
     }
     case kMsgAskGameInfo:
@@ -213,7 +216,9 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             return false;
         }
         if (gSimMgr) {
-            gSimMgr->fDifficulty = int16_t(m.Get(netf::kInfoDifficulty));
+            // The level as the host's set-up sets it, with what comes with it (the advisers' briefings at the
+            // introductory level).
+            gSimMgr->SetDifficulty(m.Get(netf::kInfoDifficulty));
             gSimMgr->fHistoricalNames = uint8_t(m.Get(netf::kInfoSetting));
         }
         fGameName = m.GetText(netf::kInfoGameName);
@@ -488,13 +493,17 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         if (!host && fGameIdentifier != 0 && fSaveClientCopy) fSaveClientCopy(fGameIdentifier);
     } else if (kind == MakeFourCC("quit") || kind == MakeFourCC("newg")) {
         // The host ended the game: everybody starts anew, the host's own 'quit' closes its program.
-        if (!host) ShowNote(value != 0 ? 29 : 30);
+        if (!host) {
+            fHostEnded = true;
+            ShowNote(value != 0 ? 29 : 30);
+        }
         if (host && kind == MakeFourCC("quit")) {
             if (fCloseProgram) fCloseProgram();
         } else {
             LeaveForNewGame();
         }
     } else if (kind == MakeFourCC("foff")) {
+        if (!host) fHostEnded = true;
         ShowNote(value);
         LeaveToSetup();
     } else if (kind == MakeFourCC("lost")) {
@@ -524,6 +533,7 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
             if (!host) NotePowerLost(c);
         }
     } else if (kind == MakeFourCC("cgam")) {
+        if (!host) fHostEnded = true;
         LeaveToSetup();
         ShowNote(39);
     } else if (kind == MakeFourCC("trad")) {

@@ -125,6 +125,9 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
         if (id == 0) return std::nullopt;
         return id == kPlayerGone ? int64_t(-2) : int64_t(id);
     };
+    // The host's gate takes a player's message only as from the seat that player holds: in the lounge that is
+    // the seat claimed, not the power at the controls.
+    b.fSenderSlot = [] { return gMultiplayerMgr ? gMultiplayerMgr->LocalSlot() : -1; };
     gMakeNetworkPower = &MakeNetworkGreatPower;
     gMakeNetworkMinor = &MakeNetworkMinor;
     gPersonPlaysElsewhere = [](int power) {
@@ -173,7 +176,10 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     t.fSessionLost = [] {
         if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
     };
-    t.fPartOver = [] { return gMultiplayerMgr && gMultiplayerMgr->fOwnPowerLost; };
+    t.fPartOver = [] {
+        return gMultiplayerMgr &&
+               (gMultiplayerMgr->fOwnPowerLost || gMultiplayerMgr->fOwnPowerHandedOver || gMultiplayerMgr->fHostEnded);
+    };
     t.fSlotPlayerId = b.fSlotPlayerId;
     t.fRemoteHuman = [](int power) {
         if (!gMultiplayerMgr || power < 0 || power >= kNumSlots) return false;
@@ -198,6 +204,7 @@ void TMultiplayerMgr::Free()
     gRemotePowerLeftPlay = nullptr;
     NetBuilderContext().fPhaseCode = nullptr;
     NetBuilderContext().fSlotPlayerId = nullptr;
+    NetBuilderContext().fSenderSlot = nullptr;
     NetHooks().fDropPlayer = nullptr;
     NetHooks().fPlayerJoined = nullptr;
     NetHooks().fGiveWay = nullptr;
@@ -358,6 +365,7 @@ bool TMultiplayerMgr::JoinGame(int32_t index)
     fSetupPicture = nullptr;
     fOwnPowerHandedOver = false; // a new game: this machine's power is its own again
     fHostTurns = -1;             // and its host has not said how many turns it plays
+    fHostEnded = false;          // ... and a lost link is lost again
     if (gSimMgr) gSimMgr->fNetworkRole = kRoleClient;
     PostShowScreen(kScreenLounge);
     return true;
@@ -457,8 +465,9 @@ uint32_t TMultiplayerMgr::GetSlotStatus(int slot) const
 
 bool TMultiplayerMgr::HandleSessionLost()
 {
-    // The host's word that this machine's power lost came first: its part in the game is over already.
-    if (fOwnPowerLost) return false;
+    // The host's word that this machine's power lost or was handed to the computer, or that the game ends, came
+    // first: its part in the game is over already.
+    if (fOwnPowerLost || fOwnPowerHandedOver || fHostEnded) return false;
     const int local = LocalSlot();
     const bool slotOk = local >= 0 && local < kNumSlots;
     if (slotOk) fPlayerIds[size_t(local)] = kPlayerGone;

@@ -115,6 +115,10 @@ public:
     bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
     bool fOwnPowerHandedOver = false;    // a client: the host handed this machine's power to the computer
     bool fOwnLossTold = false;           // a client: the person here was told why its power lost
+    // A client: the host's word that the game ends for this machine came ('quit', 'newg', 'cgam', 'foff'). The
+    // session's loss that follows it (or follows the loss or hand-over of this machine's power) is that end, told
+    // already, not a lost link to join again.
+    bool fHostEnded = false;
     // Told of each turn's end with this machine's digest and whether the host's agreed (always on the host).
     std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
     // The seats' secrets. The host draws one when a player takes a seat and tells that player alone
@@ -178,6 +182,9 @@ public:
     std::function<bool(uint32_t gameId)> fSaveClientCopy;
     std::function<bool(uint32_t gameId)> fLoadClientCopy;
     std::function<void(const std::string& text)> fShowLater;
+    // A player's note for this machine (sender the seat it came from, -1 the host's own word, which no seat
+    // signs), shown to the person while the message handling waits; unset, in the game's plain message box.
+    std::function<void(const std::string& text, int senderSlot)> fShowNote;
     // The host's 'rege' (it rebuilt the map's regions): a client's screens rebuild their own from the world.
     std::function<void()> fRebuildRegions;
     // The name a player id made itself with in the session (the transport's, unless a test gives its own).

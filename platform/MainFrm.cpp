@@ -125,7 +125,7 @@ intptr_t CMainFrame::WindowProc(const os::Message& m)
         const uint32_t command = uint32_t(m.fWParam & 0xFFFF);
         if (command != kCmdNextPhase && gHooks.fTakesCommand && !gHooks.fTakesCommand(command)) return 0;
         if (command == kCmdNextPhase || command == kCmdStartNextPhase) {
-            OnNextPhase();
+            OnNextPhase(command == kCmdNextPhase ? uintptr_t(m.fLParam) : 0);
             return 0;
         }
         fCommands.push_back(command);
@@ -146,8 +146,16 @@ intptr_t CMainFrame::WindowProc(const os::Message& m)
     }
 }
 
-void CMainFrame::OnNextPhase()
+namespace {
+// Every step the turn engine asks for is numbered; those up to sForgottenSteps were asked for by a game that
+// has been replaced.
+uintptr_t sStepsPosted = 0;
+uintptr_t sForgottenSteps = 0;
+} // namespace
+
+void CMainFrame::OnNextPhase(uintptr_t ticket)
 {
+    if (ticket != 0 && ticket <= sForgottenSteps) return;
     if (gBusyStep) {
         // A modal loop inside the running step delivered this one; running it here would start a step
         // inside a step, with the first one's state half changed. It runs when the first returns.
@@ -184,7 +192,13 @@ void CMainFrame::EnterGameMode(int32_t width, int32_t height)
 
 void PostNextPhase()
 {
-    os::PostMessage(os::kMainWindowId, os::WM_COMMAND, kCmdNextPhase);
+    os::PostMessage(os::kMainWindowId, os::WM_COMMAND, kCmdNextPhase, intptr_t(++sStepsPosted));
+}
+
+void ForgetPostedSteps()
+{
+    sForgottenSteps = sStepsPosted;
+    if (gMainFrame) gMainFrame->ForgetDeferredSteps();
 }
 
 void PostShowScreen(int32_t screen)

@@ -48,8 +48,11 @@ public:
 
     // Runs one step of the turn engine under the wait cursor, the busy-step marker set. A kCmdNextPhase
     // that arrives while a step runs (a modal loop inside the step delivers it) is not run inside that
-    // step: it is kept and runs once the running step has returned.
-    void OnNextPhase();
+    // step: it is kept and runs once the running step has returned. A step asked for before the game was
+    // replaced (`ticket` at most the last one forgotten, ForgetPostedSteps) is dropped.
+    void OnNextPhase(uintptr_t ticket = 0);
+    // The steps kept while one ran are the game's that is being replaced (ForgetPostedSteps).
+    void ForgetDeferredSteps() { fDeferredSteps = 0; }
     COLORREF SetBackgroundColor(COLORREF colour); // returns the previous colour
     // The splash has ended and the game takes the window, as the display mode chosen has it: filling the
     // screen, or a window (the display-mode choice set it at start-up and the preferences change it). The
@@ -95,5 +98,8 @@ bool TranslateFrameAccelerator(int32_t key, int32_t modifiers);
 
 // Posted to the main window, run later from the message loop in the order posted.
 void PostNextPhase();
+// The game is replaced by another (a new one started): the steps the old one asked for and that have not run
+// yet are dropped, so that none of them runs the new game's first phases (the new game asks for its own).
+void ForgetPostedSteps();
 void PostShowScreen(int32_t screen); // 16 bits, sign-extended on arrival
 void PostCloseMainWindow();

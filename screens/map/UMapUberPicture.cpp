@@ -25,6 +25,7 @@
 #include "screens/map/UMiniMapView.h"
 #include "screens/map/UOceanDialog.h"
 #include "screens/map/UOceanViews.h"
+#include "screens/shell/LoungeViews.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -309,9 +310,14 @@ int32_t TMapUberPicture::DoEvent(int32_t number, TEventHandler* source, TEvent* 
             return 1;
         }
         if (id == Id("send")) {
-            // The button shows only in a network game; the lounge and the message composer come with network
-            // play, so until then only the lounge is asked for.
-            if (ctrl && NetworkGame() && gSimMgr) gSimMgr->RequestScreen(kMultiplayerLoungeScreen);
+            // The button shows only in a network game: a note to every other player, or with Ctrl the lounge,
+            // where a player's row writes to that player alone.
+            if (!NetworkGame()) return 1;
+            if (ctrl) {
+                if (gSimMgr) gSimMgr->RequestScreen(kMultiplayerLoungeScreen);
+            } else {
+                OpenMessageComposer(-1);
+            }
             return 1;
         }
     } else if (number == kEvtRadioSelect && view) {

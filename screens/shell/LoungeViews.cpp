@@ -69,6 +69,16 @@ constexpr int32_t kHelpMessageLine = 12, kHelpGameName = 13, kHelpSend = 14, kHe
 constexpr int32_t kLineWaiting = 16, kHelpLeaveGame = 17, kHelpGoOn = 18, kNoSlotEntry = 22;
 constexpr int32_t kLineJoining = 24, kHandOverEntry = 27, kLineReady = 36, kLineChooseSlot = 44;
 constexpr int32_t kLineStart = 46;
+constexpr int32_t kHelpJoinName = 52, kHelpJoinGames = 53, kHelpJoinOk = 54, kHelpJoinCancel = 55;
+constexpr int32_t kHelpBoxPlayer = 56, kHelpBoxNobody = 57, kHelpReply = 58, kHelpBoxOwn = 59;
+constexpr int32_t kHelpBoxPlayerInGame = 60;
+// List 10057 entries: a note's titles.
+constexpr int32_t kListMessageTitles = 10057;
+constexpr int32_t kTitleFromPlayer = 8, kTitleNote = 16;
+constexpr int16_t kNoteFramePicture = 9421;
+constexpr int16_t kCoatOfArmsPicture = 9500;
+constexpr int16_t kReplyPicture = 1338;
+constexpr int32_t kNoteTextColor = 11111;
 
 const LoungeHooks& Hooks()
 {
@@ -159,6 +169,28 @@ TWindow* OwningWindow(TView* view)
 bool IsClick(int32_t number)
 {
     return number == kEvtPictureDefault || number == kEvtStaticTextDefault || number == 20 || number == 34;
+}
+
+// The first "[n]" of a text replaced by the argument.
+void ReplaceArgument(std::string& text, const char* placeholder, const std::string& argument)
+{
+    if (const size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, 3, argument);
+}
+
+// A great power's name as the game shows it: the world's name for it (in the lounge its country is not made
+// yet), else its country's.
+std::string PowerName(int slot)
+{
+    std::string name;
+    if (gSimMgr) gSimMgr->GetCountryName(name, slot);
+    if (name.empty() && slot >= 0 && slot < kSlots && gCountries[slot]) TCountry::GetDisplayName(gCountries[slot], name);
+    return name;
+}
+
+// A seat's name as the lounge shows it: its player's while the players gather, its great power's in the game.
+std::string SeatName(int slot)
+{
+    return DisplayForm(Hooks().fSlotName ? Hooks().fSlotName(slot) : std::string());
 }
 
 TView* MakeTemplateView(int32_t number)
@@ -527,6 +559,13 @@ void TJoinSelectorDialog::DoPostCreate(int32_t context)
         games->fMargin = 2;
         games->SetBarsForLightText();
     }
+    // The information bar of the screen behind says what each part does; the name's says how long it may be.
+    const std::pair<FourCC, int32_t> helps[] = {{MakeFourCC("name"), kHelpJoinName},
+                                                {MakeFourCC("game"), kHelpJoinGames},
+                                                {MakeFourCC("okay"), kHelpJoinOk},
+                                                {MakeFourCC("canc"), kHelpJoinCancel}};
+    for (const auto& [id, entry] : helps)
+        if (TView* view = FindSubView(id)) SetHelpString(kListNetworkNotes, entry, view);
 }
 
 void TJoinSelectorDialog::AddGame(const std::string& name, int32_t entry)
@@ -629,6 +668,7 @@ int32_t TMultiMessagePicture::DoEvent(int32_t number, TEventHandler* source, TEv
 void PrepareMessageComposer(TView* picture, int slot)
 {
     const int64_t local = LocalPlayerId();
+    const bool running = Running();
     for (int k = 0; k < kSlots; ++k) {
         auto* box = dynamic_cast<TMadnessButton*>(picture->FindSubView(SlotId("box0", k)));
         if (!box) continue;
@@ -637,6 +677,15 @@ void PrepareMessageComposer(TView* picture, int slot)
         box->SetEnabledRedraw(enabled, false);
         box->fChecked = ((slot == -1 && enabled) || slot == k) ? 1 : 0;
         box->UpdatePicture(false);
+        // Each box names its great power and, where a person on another machine plays it while the players
+        // gather, that player (in the game the seats go by their powers' names).
+        std::string help = Entry(kListNetworkNotes, enabled && running ? kHelpBoxPlayerInGame
+                                                    : enabled          ? kHelpBoxPlayer
+                                                    : id == local      ? kHelpBoxOwn
+                                                                       : kHelpBoxNobody);
+        ReplaceArgument(help, "[1]", PowerName(k));
+        ReplaceArgument(help, "[2]", enabled && !running ? SeatName(k) : std::string());
+        SetViewHelpText(help, box);
     }
     if (auto* text = dynamic_cast<TEditText*>(picture->FindSubView(MakeFourCC("mesg")))) {
         text->SetTextStyle(MakeTextStyle(0, 12, 0), false);
@@ -659,8 +708,11 @@ void OpenMessageComposer(int slot)
         return;
     }
     PrepareMessageComposer(picture, slot);
-    if (auto* text = dynamic_cast<TEditText*>(picture->FindSubView(MakeFourCC("mesg")))) window->SetFocusView(text);
+    auto* text = dynamic_cast<TEditText*>(picture->FindSubView(MakeFourCC("mesg")));
+    if (text) window->SetFocusView(text);
     window->Open();
+    // The field's edit control exists once the window is open: the keys typed go there at once.
+    if (text) text->BecomeTarget();
 }
 
 namespace {
@@ -688,4 +740,72 @@ void PostPoseMessage(int slot)
     command->fSlot = slot;
     command->Init(int32_t(MakeFourCC("pose")), gApplication);
     gApplication->PostCommand(command);
+}
+
+// ---- A note from another player ----
+
+bool ShowPlayerNote(const std::string& text, int senderSlot)
+{
+    const bool fromPlayer = senderSlot >= 0 && senderSlot < kSlots;
+    const int own = FindOwnSlot();
+    TView* made = MakeTemplateView(kMessageBoxTemplate);
+    auto* window = dynamic_cast<TWindow*>(made);
+    auto* frame = window ? dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG"))) : nullptr;
+    auto* title = window ? dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("titl"))) : nullptr;
+    auto* info = window ? dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info"))) : nullptr;
+    auto* coat = window ? dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("coat"))) : nullptr;
+    auto* reply = window ? dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("cncl"))) : nullptr;
+    if (!frame || !title || !info || !coat || !reply) {
+        if (made) made->Free();
+        ReportNilPointer("ShowPlayerNote");
+        return false;
+    }
+    window->SetModal(true);
+    // Return and Escape close the note; only the reply button answers it.
+    window->SetDefaultAndCancel(MakeFourCC("okay"), MakeFourCC("okay"));
+    if (gViewMgr) {
+        Point at;
+        gViewMgr->GetDialogPosition(window, at);
+        window->SetLocation(at, false);
+    }
+    // The sender's coat of arms in the frame's well; the host's own word (no sender) in the frame without one.
+    frame->SetPicture(fromPlayer ? kNoteFramePicture : int16_t(kNoPowerMessagePicture), false);
+    if (fromPlayer)
+        coat->SetPicture(int16_t(kCoatOfArmsPicture + senderSlot), false);
+    else
+        coat->SetShown(false, false);
+    std::string caption;
+    if (fromPlayer && senderSlot != own) {
+        caption = Entry(kListMessageTitles, kTitleFromPlayer);
+        ReplaceArgument(caption, "[1]", SeatName(senderSlot));
+    } else {
+        caption = Entry(kListMessageTitles, kTitleNote);
+    }
+    const TextStyleRec style = MakeTextStyle(0, 12, kNoteTextColor);
+    title->SetTextStyle(style, false);
+    title->SetJustification(1, false);
+    title->SetText(caption, false);
+    info->SetTextStyle(style, false);
+    info->SetText(text, false);
+    // A long text gets 10 more pixels at the top, as in every message box.
+    if (info->GetTextHeight() > info->fSize.v) {
+        Rect box = info->GetFrame();
+        box.top -= 10;
+        info->SetFrame(box, false);
+    }
+    // Cancel's place holds the reply to the sender, where this machine has a seat to write from.
+    const bool mayReply = fromPlayer && senderSlot != own && own >= 0;
+    if (mayReply) {
+        reply->fIdentifier = MakeFourCC("rsvp");
+        reply->SetPicture(kReplyPicture, false);
+        reply->SetShown(true, false);
+        reply->SetEnabledRedraw(true, false);
+        std::string help = Entry(kListNetworkNotes, kHelpReply);
+        ReplaceArgument(help, "[1]", SeatName(senderSlot));
+        SetViewHelpText(help, reply);
+    }
+    const FourCC answer = PoseThenCloseAndFree(window);
+    if (answer != MakeFourCC("rsvp")) return false;
+    PostPoseMessage(senderSlot);
+    return true;
 }

@@ -159,6 +159,10 @@ void OpenMessageComposer(int slot);
 void PrepareMessageComposer(TView* picture, int slot);
 // The message window opened later from the message loop (the command 'pose').
 void PostPoseMessage(int slot);
+// A note that came to this machine, in a modal message box: the caption names the sender's seat ("A Note" for the
+// host's own word, sender -1), the box shows the sender's coat of arms, and a reply button opens the message
+// window addressed to the sender (posed later, 'pose'). Whether the reader answered.
+bool ShowPlayerNote(const std::string& text, int senderSlot);
 
 // The join dialog: lists the sessions, lets the player confirm a name (cut to 12 characters); the chosen
 // session's index or -1.

@@ -1,5 +1,6 @@
 // A network game in the window: a client whose host's session is lost says the connection was lost, tries
 // once to join again, says that the game ends, and goes back to the start menu with the session ended; the
+// host's end in the middle of a client's turn is told once and stops at the start menu; the
 // host saves the network game from its game menu into a slot, once every other player's machine answers; a
 // client whose power falls is told why, leaves the session and shows its final score, never a new game.
 #include "BoxReader.h"
@@ -136,6 +137,29 @@ TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheM
     ASSERT_TRUE(RunUntil([] { return !TBoxReader::Texts().empty(); }));
     EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
                           "The host has ended the network game. It was saved first, so it can be played on later."}));
+}
+
+// The host's end comes in the middle of the client's turn, which asks for its next step after the message's
+// handling, and the host's program closes its session at once: the person reads the host's word alone (no
+// lost link, no try to join again), and the new game stops at the start menu, the old turn's step dropped.
+TEST_F(NetworkGameScreensTest, TheHostsEndInTheMiddleOfATurnIsToldOnceAndStopsAtTheStartMenu)
+{
+    ASSERT_TRUE(PlayNetworkGame("Ended Turn", 1, kRoleClient));
+    gApplication->InstallIdler(gMultiplayerMgr, true);
+    const TBoxReader reader(kBoxReader);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(HostControl("quit", 1)));
+    TSimMgr::PostStep();
+    // The session's end comes in the same pass of the pump.
+    LoseTheSession();
+    gMultiplayerMgr->PumpMessages();
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    Run(3000);
+    EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
+                                       "The host has ended the network game. It was saved first, so it can be played "
+                                       "on later."}));
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenStartMenu);
+    EXPECT_EQ(gSimMgr->fTurn, 0) << "no game was started on its own";
+    EXPECT_EQ(gSimMgr->fNetworkRole, 0);
 }
 
 // A machine that joins from the start menu holds no world of its own: after the set-up's join, clicked as a

@@ -1166,8 +1166,23 @@ TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
              {"--host", "a", "--fall", "1"},
              {"--host", "a", "--fall", "1@"},
              {"--host", "a", "--fall", "1@x"},
+             {"--join", "b:1", "--difficulty", "0"}, // the host's difficulty is the game's
+             {"--host", "a", "--difficulty", "5"},
+             {"--note", "Hello"},                    // a note belongs to a network machine
+             {"--host", "a", "--note"},
+             {"--host", "a", "--note", ""},
+             {"--host", "a", "--note", " "},
+             {"--host", "a", "--note", "two\tparts"},
+             {"--host", "a", "--note", std::string(256, 'x')},
+             {"--host", "a", "--note", "\xe2\x82\xac\xe4\xb8\x80"}, // a sign the game's text lacks
          })
         EXPECT_FALSE(Parse(args).fError.empty()) << args.front() << " " << args.back();
+    o = Parse({"--host", "a", "--difficulty", "0", "--note", "Caf\xc3\xa9 at noon?"});
+    EXPECT_TRUE(o.fError.empty()) << o.fError;
+    EXPECT_EQ(o.fDifficulty, 0);
+    EXPECT_EQ(o.fNetNote, "Caf\xe9 at noon?"); // the game's single-byte text
+    o = Parse({"--join", "b:1", "--note", std::string(255, 'x')});
+    EXPECT_TRUE(o.fError.empty()) << o.fError;
     o = Parse({"--host", "a", "--fall", "2@136"});
     EXPECT_TRUE(o.fError.empty()) << o.fError;
     EXPECT_EQ(o.fNetFallPower, 2);

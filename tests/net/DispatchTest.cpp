@@ -653,6 +653,38 @@ TEST_F(DispatchTest, ATextForOthersIsNotShown)
     EXPECT_EQ(fShown, std::vector<std::string>{"For power 2"});
 }
 
+// While the players gather, a joining machine's note goes out stamped with the seat its player took, whatever
+// power is at its controls (one left from an earlier game, or none): the host takes it as that seat's, and
+// the note comes to the person there with the seat that wrote it.
+TEST_F(DispatchTest, ANoteFromTheLoungeIsStampedWithTheSeatItsPlayerHolds)
+{
+    for (const int16_t atTheControls : {int16_t(-1), int16_t(3)}) {
+        BeClient();
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fSessionState = kSessionInit;
+        gSimMgr->fCurrentPower = atTheControls;
+        gNetLoopback.clear();
+        // (No session here: only the local copy is made.)
+        SendText("Who plays the blue power?", 0b1, mp.FindOwnSlot());
+        ASSERT_FALSE(gNetLoopback.empty());
+        NetMessage note(gNetLoopback.back());
+        gNetLoopback.clear();
+        EXPECT_EQ(note.SenderSlot(), 1) << "at the controls " << atTheControls;
+        note.SetFrom(kClientA);
+
+        BeHost();
+        mp.fSessionState = kSessionInit;
+        gSimMgr->fCurrentPower = -1;
+        std::vector<std::pair<std::string, int>> notes;
+        mp.fShowNote = [&notes](const std::string& text, int sender) { notes.emplace_back(text, sender); };
+        const int32_t refused = mp.fRefusedMessages;
+        EXPECT_TRUE(mp.DispatchMessage(note));
+        mp.fShowNote = nullptr;
+        EXPECT_EQ(mp.fRefusedMessages, refused);
+        EXPECT_EQ(notes, (std::vector<std::pair<std::string, int>>{{"Who plays the blue power?", 1}}));
+    }
+}
+
 struct Hostile {
     const char* name;
     bool onHost;

@@ -242,7 +242,7 @@ TEST(NetMsgBuilders, DestinationCodesGiveTheHeadersTo)
 TEST(NetMsgBuilders, PhaseStampedMessagesCarryThePhaseCodeAndTheSender)
 {
     NetBuilderContext().fPhaseCode = [] { return int16_t(17); };
-    NetBuilderContext().fCurrentPower = [] { return 3; };
+    NetBuilderContext().fSenderSlot = [] { return 3; };
     NetMessage deal = MakeNetMessage(kMsgTradeDeal);
     EXPECT_EQ(deal.PhaseCode(), 17);
     EXPECT_EQ(deal.SenderSlot(), 3);
