@@ -302,7 +302,14 @@ void TEditText::Open()
     os::SetEditUserData(fEditControl, reinterpret_cast<intptr_t>(static_cast<HostedView*>(this)));
     os::SetEditLimit(fEditControl, fMaxChars);
     if (gIncludeView) os::SetEditKeyForward(fEditControl, gIncludeView->Surface());
+    os::SetEditPassedKeys(fEditControl, fPassedKeys);
     if (!fText.empty()) os::SetEditText(fEditControl, fText);
+}
+
+void TEditText::PassKeys(std::vector<int> keys)
+{
+    fPassedKeys = std::move(keys);
+    if (fEditControl != 0) os::SetEditPassedKeys(fEditControl, fPassedKeys);
 }
 
 COLORREF TEditText::HostTextColor()

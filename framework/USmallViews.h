@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/TControl.h"
 
@@ -81,6 +82,7 @@ public:
     os::SurfaceId fEditControl = 0; // none until the view opens
     os::Font fFont;                 // made for the edit control
     int16_t fMaxChars = 255;
+    std::vector<int> fPassedKeys; // keys the field leaves to its screen while it has the keyboard (PassKeys)
 
     TEditText()
     {
@@ -92,6 +94,9 @@ public:
 
     void Init(TView* superView, Point location, Point size, int16_t maxChars);
     virtual void SetSelection(int32_t start, int32_t end, int32_t unused = 0);
+    // Keys (virtual-key codes) that act on the screen, not in the field: pressed while the field has the
+    // keyboard they go on to the screen's key handling, and what they type is not typed into the field.
+    void PassKeys(std::vector<int> keys);
     std::string GetText() override;
     void SetText(const std::string& text, bool redraw) override;
 

@@ -75,7 +75,10 @@ BattleUnitLineRec LineOf(const TMilitaryUnit* unit, int16_t strength)
     CopyToField(line.fName, unit->fName);
     line.fLevel = int16_t(unit->fExperience / 100);
     line.fTag = kTagArmy;
-    line.fRouted = strength > 0 && (unit->fBattleFlags & kRouted) != 0 ? 1 : 0;
+    if (strength > 0 && (unit->fBattleFlags & kRouted) != 0)
+        line.fLeftField = kLineFled;
+    else if (strength > 0 && (unit->fBattleFlags & kBattleFlagWithdrew) != 0)
+        line.fLeftField = kLineWithdrew;
     return line;
 }
 
@@ -157,7 +160,7 @@ void BattleReportRec::Write(TStream& s) const
             s.WriteBytes(line.fName.data(), kArmyNameSize);
             s.WriteShort(line.fLevel);
             s.WriteLong(int32_t(line.fTag));
-            s.WriteChar(line.fRouted);
+            s.WriteChar(line.fLeftField);
         }
     }
 }
@@ -198,8 +201,9 @@ void BattleReportRec::Read(TStream& s)
             ReadText(s, line.fName);
             line.fLevel = s.ReadShort();
             line.fTag = uint32_t(s.ReadLong());
-            if (owners) line.fRouted = uint8_t(s.ReadChar());
-            if (!s.Failed() && line.fRouted > 1) s.SetFailed();
+            if (owners) line.fLeftField = uint8_t(s.ReadChar());
+            const uint8_t last = EffectiveReadVersion() >= kVersionReportWithdrawals ? kLineWithdrew : kLineFled;
+            if (!s.Failed() && line.fLeftField > last) s.SetFailed();
             lines.push_back(line);
         }
     }
@@ -254,10 +258,10 @@ void TArmyMgr::RecordBattleReport(TArmyStack* attacker, TArmyStack* defender, bo
     }
     report.fWinner = attackerWon ? 0 : 1;
     AddBattleReport(report);
-    // The rout is this battle's: a later report of these units does not name them routed again.
+    // The rout and the withdrawal are this battle's: a later report of these units does not tell them again.
     for (TArmyStack* stack : sides)
         for (TMilitaryUnit* unit : stack->Units())
-            unit->fBattleFlags = int16_t(unit->fBattleFlags & ~kRouted);
+            unit->fBattleFlags = int16_t(unit->fBattleFlags & ~(kRouted | kBattleFlagWithdrew));
 }
 
 void TArmyMgr::AddBattleReport(BattleReportRec& report)

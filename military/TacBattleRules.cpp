@@ -472,9 +472,12 @@ void TTacticalBattle::CheckBattleEnd()
 
 namespace {
 
-// The battle strings' line naming a side's units that fled the field in rout ([1] the country, [2] the
-// names).
+// The battle strings' lines naming a side's units that fled the field in rout and those that withdrew from it
+// in good order ([1] the country, [2] the names), and the same lines with the units counted ([2] the count).
 constexpr int kRoutedOffItem = 91;
+constexpr int kWithdrewItem = 98;
+constexpr int kRoutedOffCountItem = 54;
+constexpr int kWithdrewCountItem = 55;
 // Why a land battle ended ([1] a side's country): the day ran out with the defender still in the field; the
 // side gone fled in rout, withdrew, was destroyed, or lost its units in more than one of these ways.
 constexpr int kEndNightfallItem = 93;
@@ -526,31 +529,48 @@ void TTacticalBattle::ShowEndDialog()
     else
         dialog.fTitle = ListText(dialog.fWon ? 6 : 4);
     dialog.fLocation = PlaceName();
-    // Why it ended first, then each side's losses and the units that fled.
+    // Why it ended first, then a paragraph for each side: its losses and the units that left the field. Every
+    // unit of a side is told, lost, fled in rout, withdrawn, or else still on the field. The units that left
+    // count as neither present nor lost: they are named (counted, where the names do not fit the picture).
     if (const std::string why = EndReason(); !why.empty()) dialog.fInfo = why + "\n";
+    dialog.fInfoCounted = dialog.fInfo;
     for (int side = 0; side < 2; ++side) {
         const TTacticalPlayer* player = fSides[size_t(side)];
+        const std::string country = CountryName(player ? player->fCountry : -1);
         const int lost = CountDestroyed(side);
-        const int item = LossesItem(lost);
         std::string line;
-        FormatText(line, ListText(item), {CountryName(player ? player->fCountry : -1)});
+        FormatText(line, ListText(LossesItem(lost)), {country});
         const size_t at = line.find("%d");
         if (at != std::string::npos) line.replace(at, 2, std::to_string(lost));
         dialog.fInfo += line;
-        // The units that fled the field in rout count as neither present nor lost: they are named.
-        std::string fled;
-        for (const TTacticalUnit* unit : fUnits) {
-            if (unit->fSide != side || unit->fStatus != kTacLeftField || !unit->fRoutedOff) continue;
-            const std::string name = TacUnitName(unit);
-            if (name.empty()) continue;
-            fled += (fled.empty() ? "" : ", ") + name;
+        dialog.fInfoCounted += line;
+        struct Left {
+            bool fRouted;
+            int fNamedItem, fCountedItem;
+        };
+        for (const Left& left : {Left{true, kRoutedOffItem, kRoutedOffCountItem},
+                                 Left{false, kWithdrewItem, kWithdrewCountItem}}) {
+            std::string names;
+            int count = 0;
+            for (const TTacticalUnit* unit : fUnits) {
+                if (unit->fSide != side || unit->fStatus != kTacLeftField || (unit->fRoutedOff != 0) != left.fRouted)
+                    continue;
+                const std::string name = TacUnitName(unit);
+                if (name.empty()) continue;
+                names += (names.empty() ? "" : ", ") + name;
+                ++count;
+            }
+            if (count == 0) continue;
+            std::string named, counted;
+            FormatText(named, ListText(left.fNamedItem), {country, names});
+            FormatText(counted, ListText(left.fCountedItem), {country, std::to_string(count)});
+            dialog.fInfo += " " + named;
+            dialog.fInfoCounted += " " + counted;
         }
-        if (!fled.empty()) {
-            std::string named;
-            FormatText(named, ListText(kRoutedOffItem), {CountryName(player ? player->fCountry : -1), fled});
-            dialog.fInfo += "\n" + named;
+        if (side == 0) {
+            dialog.fInfo += "\n";
+            dialog.fInfoCounted += "\n";
         }
-        if (side == 0) dialog.fInfo += "\n";
     }
     // What runs while the dialog is posed may take the screen down: the view forgets the battle when it is
     // freed, so fView says whether it still stands.

@@ -46,6 +46,12 @@ extern const std::array<int16_t, 30> kUnitSpeedByKind;
 // Priority of a stack by slowest + 4 x fastest speed.
 extern const std::array<uint8_t, 16> kStackPriorityTable;
 
+// How a unit of a battle report left the field: it stood (or was lost: its strength says so), it fled the
+// field in rout, or it withdrew from the field in good order.
+constexpr uint8_t kLineStood = 0;
+constexpr uint8_t kLineFled = 1;
+constexpr uint8_t kLineWithdrew = 2; // written from version 80 on
+
 // One unit of a battle report (42 bytes in a stream).
 struct BattleUnitLineRec {
     int16_t fKind = 0;
@@ -53,7 +59,7 @@ struct BattleUnitLineRec {
     std::array<char, kArmyNameSize> fName{};
     int16_t fLevel = 0; // experience / 100
     uint32_t fTag = 0;  // 'army' for an army unit
-    uint8_t fRouted = 0; // 1: the unit fled the field in rout (a fought battle's end names it so)
+    uint8_t fLeftField = kLineStood; // how a unit of a fought battle left the field (its end picture tells it)
     bool operator==(const BattleUnitLineRec&) const = default;
 };
 

@@ -124,11 +124,12 @@ void TArmyPlayer::FinishBattle(bool won)
         TArmyTacUnit* army = AsArmyTacUnit(unit);
         if (!army || !army->fMapUnit) return;
         army->fMapUnit->fStrength = int16_t(std::clamp(army->fStrength, 0, 32767));
-        // A unit that fled the field in rout is marked so: the battle's report names it as the end picture
-        // does.
-        const bool fled = army->fStatus == kTacLeftField && army->fRoutedOff;
+        // A unit that fled the field in rout, or withdrew from it in good order, is marked so: the battle's
+        // report tells it as the end picture does.
+        const bool left = army->fStatus == kTacLeftField;
+        const int16_t how = !left ? 0 : army->fRoutedOff ? kBattleFlagRouted : kBattleFlagWithdrew;
         army->fMapUnit->fBattleFlags =
-            int16_t((army->fMapUnit->fBattleFlags & ~kBattleFlagRouted) | (fled ? kBattleFlagRouted : 0));
+            int16_t((army->fMapUnit->fBattleFlags & ~(kBattleFlagRouted | kBattleFlagWithdrew)) | how);
         if (army->fMapUnit->fStrength == 0) army->fMapUnit->Detach();
     };
     for (TTacticalUnit* unit : fUnits) writeBack(unit);

@@ -125,7 +125,8 @@ struct TacEndDialog {
     int fMusicTrack = 0;
     std::string fTitle;
     std::string fLocation;
-    std::string fInfo;
+    std::string fInfo;        // why it ended, each side's losses and the units that left, by name
+    std::string fInfoCounted; // the same with the units that left counted, where their names do not fit
 };
 
 // What the engine asks of the battle view and its toolbar. Without a view (null) nothing is drawn and

@@ -562,6 +562,10 @@ void TTacticalBattleView::ShowEndDialog(const TacEndDialog& dialog)
     setText("titl", dialog.fTitle, 12);
     setText("loca", dialog.fLocation, 10);
     setText("info", dialog.fInfo, 10);
+    // A battle of many units that left the field names more of them than the picture holds: they are counted.
+    if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")));
+        info && !dialog.fInfoCounted.empty() && info->GetTextHeight() > info->fSize.v)
+        setText("info", dialog.fInfoCounted, 10);
     window->SetModal(true);
     window->SetDefaultAndCancel(MakeFourCC("okay"), kNoIdentifier);
     window->Open();

@@ -7,6 +7,7 @@
 #include "oslayer/WindowSurfaceState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace os {
 
@@ -184,12 +185,22 @@ intptr_t EditHandler(const Message& m)
     if (!rec || !rec->fEdit) return DefaultMessageHandling(m);
     switch (m.fMessage) {
     case WM_CHAR:
+        if (std::exchange(rec->fEdit->fCharPassed, false)) return 0; // the character of a key passed on
         if (rec->fEnabled) TypeChar(*rec, uint32_t(m.fWParam));
         return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (rec->fEnabled) PressKey(*rec, int(m.fWParam));
+    case WM_SYSKEYDOWN: {
+        EditRec& e = *rec->fEdit;
+        const int vk = int(m.fWParam);
+        e.fCharPassed = e.fKeyForward != 0 && m.fMessage == WM_KEYDOWN &&
+                        std::find(e.fPassedKeys.begin(), e.fPassedKeys.end(), vk) != e.fPassedKeys.end();
+        if (e.fCharPassed) {
+            SendMessage(e.fKeyForward, WM_KEYDOWN, m.fWParam, m.fLParam);
+            return 0;
+        }
+        if (rec->fEnabled) PressKey(*rec, vk);
         return 0;
+    }
     case WM_LBUTTONDOWN: {
         const IntPoint o = IntPoint{rec->fRect.left, rec->fRect.top};
         const int32_t x = MouseX(m.fLParam), y = MouseY(m.fLParam);
@@ -368,6 +379,11 @@ intptr_t GetEditUserData(SurfaceId id)
 void SetEditKeyForward(SurfaceId id, TargetId receiver)
 {
     if (EditRec* e = EditOf(id)) e->fKeyForward = receiver;
+}
+
+void SetEditPassedKeys(SurfaceId id, std::vector<int> keys)
+{
+    if (EditRec* e = EditOf(id)) e->fPassedKeys = std::move(keys);
 }
 
 } // namespace os

@@ -147,5 +147,8 @@ void SetEditFont(SurfaceId id, const Font& font);
 void SetEditUserData(SurfaceId id, intptr_t data);
 intptr_t GetEditUserData(SurfaceId id);
 void SetEditKeyForward(SurfaceId id, TargetId receiver);
+// Keys (virtual-key codes) the control leaves to the screen around it: pressed while it has the focus, each
+// is sent to its key-forward receiver as WM_KEYDOWN, and the character it types next is not inserted.
+void SetEditPassedKeys(SurfaceId id, std::vector<int> keys);
 
 } // namespace os

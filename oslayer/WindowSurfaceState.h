@@ -20,6 +20,8 @@ struct EditRec {
     Font fFont;
     intptr_t fUserData = 0;
     TargetId fKeyForward = 0;
+    std::vector<int> fPassedKeys; // keys sent on to fKeyForward, not taken (SetEditPassedKeys)
+    bool fCharPassed = false;     // a passed key was pressed: the character it types is not inserted
 };
 
 struct CaptionRec {

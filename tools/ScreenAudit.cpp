@@ -27,6 +27,7 @@
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
 #include "platform/ViewHost.h"
+#include "screens/map/UWorldView.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/ScenarioChooser.h"
 #include "screens/trade/DiplomacyMapView.h"
@@ -503,8 +504,10 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     if (fCollectTexts && &image == &ScreenImage()) {
         const os::IntRect extent{left - kInkSlack, box.top - kInkSlack, left + size.x + kInkSlack,
                                  box.top + size.y + kInkSlack};
-        CheckOverlap(
-            DrawnText{&image, ink, std::string(text.fText), pane, extent, text.fValue, InkPixels(text, extent), {}, 0});
+        // A map's names are read by their letters, as its world's labels are.
+        const bool mapLabel = dynamic_cast<const TWorldView*>(drawing) != nullptr;
+        CheckOverlap(DrawnText{&image, ink, std::string(text.fText), pane, extent, text.fValue,
+                               InkPixels(text, extent), {}, 0, mapLabel});
     }
     // The contrast with the picture under the text's box, on the screen only (a world's pixels under a text
     // need not be its final picture yet): the median of the box's pixels by luminance.
@@ -758,14 +761,35 @@ LabelReading ReadLabel(const os::Image& screen, const std::vector<os::IntPoint>&
 void ScreenAudit::CheckLabelContrast(const DrawnText& text)
 {
     if (text.fAudits != fAudits) return;
+    ReadLabelNow(text, text.fShadowPixels);
+}
+
+void ScreenAudit::CheckScreenLabels()
+{
+    for (size_t i = 0; i < fDrawnTexts.size(); ++i) {
+        const DrawnText& text = fDrawnTexts[i];
+        if (!text.fMapLabel || text.fImage != &ScreenImage()) continue;
+        // A name drawn again just after it, a pixel or two away, was drawn over this one: this was its shadow.
+        const auto sameName = [&](const DrawnText& other) {
+            return other.fMapLabel && other.fImage == text.fImage && other.fText == text.fText &&
+                   std::abs(other.fInk.left - text.fInk.left) <= 2 && std::abs(other.fInk.top - text.fInk.top) <= 2;
+        };
+        if (i + 1 < fDrawnTexts.size() && sameName(fDrawnTexts[i + 1])) continue;
+        const bool shadowed = i > 0 && sameName(fDrawnTexts[i - 1]) && fDrawnTexts[i - 1].fValue != text.fValue;
+        ReadLabelNow(text, shadowed ? fDrawnTexts[i - 1].fPixels : std::vector<os::IntPoint>{});
+    }
+}
+
+void ScreenAudit::ReadLabelNow(const DrawnText& text, const std::vector<os::IntPoint>& shadow)
+{
     const os::Image& screen = ScreenImage();
-    const LabelReading reading = ReadLabel(screen, text.fPixels, text.fValue, text.fShadowPixels);
+    const LabelReading reading = ReadLabel(screen, text.fPixels, text.fValue, shadow);
     // Kept once for each label of the audit (a window may be looked at more than once).
     if (fKeepLabelFigures && std::none_of(fLabelFigures.begin(), fLabelFigures.end(), [&](const LabelFigures& f) {
             return f.fAudit == fAudits && f.fText == text.fText && f.fFrame.fPixels == reading.fPixels;
         }))
         fLabelFigures.push_back(LabelFigures{fTemplate, fAudits, "", text.fText, reading,
-                                             ReadLabel(screen, text.fPixels, text.fValue, text.fShadowPixels, 2)});
+                                             ReadLabel(screen, text.fPixels, text.fValue, shadow, 2)});
     if (reading.fPixels == 0 || reading.fShareReading >= 1.0) return;
     char figures[128];
     std::snprintf(figures, sizeof figures,
@@ -833,6 +857,7 @@ void ScreenAudit::CheckTextsWhileRedrawn(int32_t templateNumber, const std::func
         os::UpdateSurfaceNow(surface);
         fCollectTexts = false;
         CheckCovered(window);
+        CheckScreenLabels();
     }
     if (settle) settle(0);
     // The frame composed with the texts observed: the entry fields draw their typed texts as it is.
@@ -1428,6 +1453,12 @@ void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint
     CheckKeyColour(templateNumber);
     CheckButtons(templateNumber);
     CheckModalOrder(templateNumber);
+    ++fAudits;
+}
+
+void ScreenAudit::AuditTextsNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle)
+{
+    CheckTextsWhileRedrawn(templateNumber, settle);
     ++fAudits;
 }
 

@@ -6,7 +6,8 @@
 // against its field too), a text set smaller than a person reads, a text whose word spaces its own face
 // sets no wider than the gaps between its letters, a label covered by what is drawn after it (a council's
 // ballot marker over a country's name too), a map's label whose letters are too faint on the map shown under
-// them, a list's chosen row too faint on its bar, a view that redrawn alone leaves pixels unlike its
+// them (a map's names drawn straight onto the screen too, as the fleets' map draws them), a list's chosen row
+// too faint on its bar, a view that redrawn alone leaves pixels unlike its
 // window's whole redraw, a pixel of the transparency colour on the frame, a shown and enabled button that
 // draws nothing or only an empty box (its frame without a label or picture) or that gives the information bar
 // no help text, an entry field that gives none, a view whose help a view in front of it keeps from the bar,
@@ -109,6 +110,9 @@ public:
     // checks; the findings go under the template number. `settle` lets the program run (the loop's paints
     // and timers) for the milliseconds given.
     void AuditNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle);
+    // The texts' checks alone (CheckTextsWhileRedrawn), counted as an audit of their own: a screen looked at
+    // again in another state (a map scrolled) whose controls the whole audit has already looked at.
+    void AuditTextsNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle);
     // The same checks one by one (AuditNow runs them all).
     void CheckTextsWhileRedrawn(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle);
     void CheckKeyColour(int32_t templateNumber);
@@ -204,6 +208,7 @@ private:
         std::vector<os::IntPoint> fPixels;
         std::vector<os::IntPoint> fShadowPixels; // a world's label: the ink of its shadow, drawn before it
         int32_t fAudits = 0;                      // a world's label: the audits done before it was drawn
+        bool fMapLabel = false; // a name a map draws straight onto the screen (the fleets' map's)
     };
     std::vector<DrawnText> fDrawnTexts;
     // Lists the text printed over an earlier one of the repaint, and keeps it.
@@ -219,6 +224,11 @@ private:
     // the labels drawn for the screen audited now are read: a label of an earlier screen's world whose ink
     // happens to fall on pixels of its colour (two dashes on a white picture) is not this screen's.
     void CheckLabelContrast(const DrawnText& text);
+    // The same for the names a map draws straight onto the screen in a repaint (read as its world's labels
+    // are, letter by letter: a name across a coast or a navy's line is read on each ground), its shadow the
+    // same name drawn just before it a pixel or two away in another colour.
+    void CheckScreenLabels();
+    void ReadLabelNow(const DrawnText& text, const std::vector<os::IntPoint>& shadow);
     int32_t fAudits = 0; // AuditNow calls done
     bool fKeepLabelFigures = false;
     std::vector<LabelFigures> fLabelFigures;

@@ -379,10 +379,10 @@ void TArmyBoyView::Draw(const Rect& rect)
     DrawString(name.empty() ? ListItemText(kListUnitKinds, fEntry->fKind) : name);
 
     SetForeColor(os::MakeRGB(0, 0, 0));
-    if (fEntry->fStrength > 0 && fEntry->fRouted) {
+    if (fEntry->fStrength > 0 && fEntry->fLeftField != kLineStood) {
         // The words are wider than the bar's frame: the frame first, their plate over it.
         DrawFrame(Point{65, 33}, Point{147, 39});
-        DrawStatus(kUnitFledItem, kStatusColor, 106, 38);
+        DrawStatus(fEntry->fLeftField == kLineFled ? kUnitFledItem : kUnitWithdrewItem, kStatusColor, 106, 38);
     } else {
         if (fEntry->fStrength > 0)
             CopyBar(StrengthSegments(fEntry->fStrength), Point{67, 31});

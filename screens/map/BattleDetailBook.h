@@ -30,6 +30,7 @@ constexpr int32_t kGoodsForItem = 30;
 constexpr int32_t kUnitLostItem = 31;
 constexpr int32_t kUnitLostAtSeaItem = 32;
 constexpr int32_t kUnitFledItem = 33; // a unit that fled the field in rout (the battle's end names it)
+constexpr int32_t kUnitWithdrewItem = 34; // a unit that withdrew from the field in good order (named alike)
 
 // The flag picture of the country on side 0 (left) or 1 (right); -1 for no country.
 int16_t DetailFlagPicture(int32_t side, int32_t country);

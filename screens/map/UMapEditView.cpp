@@ -5,6 +5,7 @@
 #include "framework/USmallViews.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
+#include "oslayer/WindowKeys.h"
 #include "platform/MainFrm.h"
 #include "platform/Toolbox.h"
 #include "screens/map/UMapUberPicture.h"
@@ -67,6 +68,8 @@ void TMapEditView::PostCreate(int32_t context)
     SetDefaultResources();
     if (TNumberText* number = CountryControl()) {
         number->fMaximum = kLargestNumber;
+        // The step keys step the number also while the field has the keyboard (its number just typed).
+        number->PassKeys({os::VK_OEM_COMMA, os::VK_OEM_PERIOD});
         SetViewHelpText(ListItemText(kListEditorHelp, kNumberHelpItem), number);
     }
     SetViewHelpText(ListItemText(kListEditorHelp, kMapHelpItem), this);
@@ -91,9 +94,11 @@ int32_t TMapEditView::DoKeyEvent(KeyEventRec& key)
         PostShowScreen(kScreenMainMap);
         return 1;
     }
+    // The keys come as the keyboard's keys, not as the characters they type: the comma key (with Shift "<")
+    // lowers the number, the full stop's (">") raises it.
     int32_t step = 0;
-    if (key.fCode == 44 || key.fCode == 60) step = -1;
-    if (key.fCode == 46 || key.fCode == 62) step = 1;
+    if (key.fCode == os::VK_OEM_COMMA) step = -1;
+    if (key.fCode == os::VK_OEM_PERIOD) step = 1;
     if (step == 0) return 0;
     if (TNumberText* number = CountryControl()) number->SetValue(number->GetValue() + step, true);
     PlayWidgetSound(kStepSound);

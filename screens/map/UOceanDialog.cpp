@@ -32,6 +32,11 @@ constexpr int16_t kBlackIndex = 255;
 // on it over every country's fill, the pale ones of the minor nations too.
 constexpr int16_t kNamePlateIndex = 59;
 constexpr int32_t kNamePlateMargin = 2;
+// A sea's name stands on a plate too, pale blue edged in dark blue, its letters black: they read on it
+// wherever the name lies, across a coast, a navy's line or a zone's boundary, and the plate says "sea" where
+// the countries' are dark.
+constexpr int16_t kSeaPlateIndex = 173;
+constexpr int16_t kSeaPlateEdgeIndex = 45;
 constexpr int32_t kPortMarker = 14;
 constexpr int32_t kLastFleetMarker = 20;
 constexpr int32_t kCivilianShownCell = 240;
@@ -312,27 +317,15 @@ int64_t OverlapArea(const Rect& box, const std::vector<Rect>& taken)
 
 } // namespace
 
-std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
-                               const Rect& bounds)
-{
-    Rect start = wanted;
-    ClampRectInto(start, bounds);
-    for (const int32_t dv : {0, lineHeight, -lineHeight}) {
-        // A line off the place inside the view, itself held inside (at the bottom a line lower is no move).
-        Rect box{start.left, start.top + dv, start.right, start.bottom + dv};
-        ClampRectInto(box, bounds);
-        const bool free =
-            std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return Overlaps(box, t); });
-        if (free) return box;
-    }
-    return std::nullopt;
-}
-
 Rect PlaceNameNearby(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
                      const Rect& bounds, bool& free)
 {
     // The places tried, nearest first: where wanted, then a line lower and higher, then half the name's width
     // to either side on those lines, then two lines off, then a whole width to either side.
+    // Each place is taken off the wanted one moved inside the bounds (a name at the view's edge is moved in,
+    // not cut), itself held inside.
+    Rect start = wanted;
+    ClampRectInto(start, bounds);
     const int32_t half = (wanted.right - wanted.left) / 2;
     const int32_t whole = wanted.right - wanted.left;
     const std::pair<int32_t, int32_t> steps[] = {{0, 0},
@@ -355,7 +348,7 @@ Rect PlaceNameNearby(const Rect& wanted, const std::vector<Rect>& taken, int32_t
     Rect best{};
     int64_t bestArea = -1;
     for (const auto& [dh, dv] : steps) {
-        Rect box{wanted.left + dh, wanted.top + dv, wanted.right + dh, wanted.bottom + dv};
+        Rect box{start.left + dh, start.top + dv, start.right + dh, start.bottom + dv};
         ClampRectInto(box, bounds);
         const int64_t area = OverlapArea(box, taken);
         if (area == 0) {
@@ -441,7 +434,7 @@ void TOceanDialog::DrawLabels()
             countries.push_back(placed);
         }
     }
-    // The seas' names in black on the sea's blue, where a box is free.
+    // The seas' names on their plates, where a box is free.
     std::vector<Placed> seas;
     TextSize(12);
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
@@ -459,21 +452,30 @@ void TOceanDialog::DrawLabels()
         PointToTile(Point{p.h, baseline - 4}, column, row, quadrant);
         const TileRec* under = gMapMgr ? gMapMgr->GetTile(MakeTileIndex(column, row)) : nullptr;
         if (!zone->IsPortZone() && under && under->fTerrain != kSeaTerrain) baseline = p.v + 12;
-        const std::optional<Rect> box = PlaceLabel(wantedBox(name, p.h, baseline, 0), taken,
-                                                   GetFontForStyle(GetTextStyle()).Height(), view);
-        if (!box) continue;
-        taken.push_back(*box);
+        // The plate reaches a pixel above the letters' tops and below their descenders, so that its edge
+        // stands off them; the name takes the nearest free place, or is left out.
+        Rect wanted = wantedBox(name, p.h, baseline, kNamePlateMargin);
+        wanted.top -= 1;
+        wanted.bottom += 1;
+        bool free = false;
+        const Rect box = PlaceNameNearby(wanted, taken, GetFontForStyle(GetTextStyle()).Height(), view, free);
+        if (!free) continue;
+        taken.push_back(box);
         seas.push_back(Placed{
-            name, *box, Point{box->left, box->top + GetFontForStyle(GetTextStyle()).Ascent()}, 12, face});
+            name, box, Point{box.left + kNamePlateMargin, box.top + 1 + GetFontForStyle(GetTextStyle()).Ascent()},
+            12, face});
     }
     auto drawAt = [](const std::string& text, Point at) {
         MoveTo(int16_t(at.h), int16_t(at.v));
         DrawString(text);
     };
-    ForeColorIndex(kBlackIndex);
     for (const Placed& sea : seas) {
         TextFace(sea.fFace);
         TextSize(sea.fSize);
+        PaintIndex(sea.fBox, kSeaPlateIndex);
+        ForeColorIndex(kSeaPlateEdgeIndex);
+        FrameRect(sea.fBox);
+        ForeColorIndex(kBlackIndex);
         drawAt(sea.fText, sea.fPen);
     }
     for (const Placed& at : countries) {

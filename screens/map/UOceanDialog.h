@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "screens/map/UWorldView.h"
@@ -28,15 +27,10 @@ constexpr int32_t kOceanScrollStep = 4;
 int32_t OceanFillIndex(int32_t countryByte);
 int32_t OceanBorderIndex(int32_t countryByte);
 
-// Where a label's box goes so that it lies whole inside the view's bounds and covers none of the boxes
-// already taken: where it was wanted, shifted inside the bounds (a name at the view's edge is moved in, not
-// cut), else a line lower, else a line higher, each held inside; none when all three are taken (left out).
-std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
-                               const Rect& bounds);
-// Where a name that must be shown goes: the first of the places near the wanted one (where wanted, a line
-// lower and higher, half and a whole width to either side, two lines off) that lies inside the bounds and
-// covers no box taken (`free` true); when every one does, the one that covers the least of them (`free`
-// false).
+// Where a name goes: the first of the places near the wanted one (where wanted, a line lower and higher, half
+// and a whole width to either side, two lines off), each off the wanted place moved inside the bounds and held
+// inside them, that covers no box taken (`free` true); when every one does, the one that covers the least of
+// them (`free` false). A country's name, which must be shown, goes there all the same; a sea's is left out.
 Rect PlaceNameNearby(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
                      const Rect& bounds, bool& free);
 

@@ -287,6 +287,11 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     case kMapModeStartSite:
         id = (record && record->fHighlight == 0) ? kCursorStartSite : 0; // the site mask
         break;
+    case kMapModeEditor:
+        // The editor's map does the same wherever the pointer rests: its own help says what.
+        tileText = fHelpText;
+        tileSpeaks = true;
+        break;
     default:
         armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();

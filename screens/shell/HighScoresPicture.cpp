@@ -2,6 +2,7 @@
 #include "screens/shell/HighScoresPicture.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/ScreenNumbers.h"
 #include "framework/UUtilities.h"
@@ -26,9 +27,12 @@ constexpr int32_t kNameLeft = 190;
 constexpr int32_t kScoreLeft = 430;
 // A name wider than its column (up to a blank before the score) is set smaller, down to this size, so that
 // it ends before the score: a table's names reach 32 characters, which at 24 points run past the score and
-// off the screen.
+// off the screen. A name that is still too wide (of wide letters) takes two lines of the row, in the largest
+// size up to kTwoLineSize whose lines fit, broken at a blank where one fits.
 constexpr int32_t kNameGap = 10;
 constexpr int16_t kSmallestNameSize = 11;
+constexpr int16_t kTwoLineSize = 13; // two lines of it stand in a row's height
+constexpr int32_t kNameRoom = kScoreLeft - kNameGap - kNameLeft;
 // The words around the table (list 10039): an empty table says so; the hint right of the engraving under
 // the table tells how to leave.
 constexpr int32_t kListShellTexts = 10039;
@@ -46,6 +50,21 @@ std::string Entry(int32_t entry)
     std::string text;
     if (gResourceMgr) gResourceMgr->GetIndString(text, kListShellTexts, entry);
     return text;
+}
+
+// The name cut into two lines that each fit the column in the current type: after the last blank that leaves a
+// first line that fits, else after the most letters that fit.
+std::pair<std::string, std::string> TwoLines(const std::string& name)
+{
+    size_t cut = 0;
+    for (size_t at = name.find(' '); at != std::string::npos; at = name.find(' ', at + 1)) {
+        if (StringWidth(name.substr(0, at)) > kNameRoom) break;
+        cut = at;
+    }
+    if (cut > 0 && StringWidth(name.substr(cut + 1)) <= kNameRoom) return {name.substr(0, cut), name.substr(cut + 1)};
+    size_t letters = 1;
+    while (letters < name.size() && StringWidth(name.substr(0, letters + 1)) <= kNameRoom) ++letters;
+    return {name.substr(0, letters), name.substr(letters)};
 }
 
 void DrawShadowed(const std::string& text, int32_t x, int32_t y)
@@ -78,10 +97,22 @@ void THighScoresPicture::Draw(const Rect& rect)
         const std::string& name = fTable[size_t(r)].fName;
         SetPortTextStyle(0, kRowSize, kRowColor);
         DrawShadowed(std::to_string(r + 1) + ". ", kRankLeft, y);
-        for (int16_t size = kRowSize;
-             size > kSmallestNameSize && StringWidth(name) > kScoreLeft - kNameGap - kNameLeft;)
+        for (int16_t size = kRowSize; size > kSmallestNameSize && StringWidth(name) > kNameRoom;)
             SetPortTextStyle(0, --size, kRowColor);
-        DrawShadowed(name, kNameLeft, y);
+        if (StringWidth(name) <= kNameRoom) {
+            DrawShadowed(name, kNameLeft, y);
+        } else {
+            std::pair<std::string, std::string> lines;
+            for (int16_t size = kTwoLineSize; size >= kSmallestNameSize; --size) {
+                SetPortTextStyle(0, size, kRowColor);
+                lines = TwoLines(name);
+                if (StringWidth(lines.second) <= kNameRoom) break;
+            }
+            // The two lines stand where the row's one line of the score stands, the second on its base line.
+            const int32_t lineHeight = GetFontForStyle(GetTextStyle()).Height();
+            DrawShadowed(lines.first, kNameLeft, y + 2 - lineHeight);
+            DrawShadowed(lines.second, kNameLeft, y + 2);
+        }
         SetPortTextStyle(0, kRowSize, kRowColor);
         DrawShadowed(std::to_string(fTable[size_t(r)].fScore), kScoreLeft, y);
     }

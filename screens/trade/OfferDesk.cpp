@@ -274,7 +274,7 @@ void TOfferDeskPicture::PresentOffer(int16_t buyer, int16_t seller, int16_t quan
         if (auto* text = dynamic_cast<TStaticText*>(wait ? wait->FindSubView(Id("text")) : nullptr))
             text->SetText(F(message, {commodityName}), true);
         Park(sheet, kDeskParked, true);
-        if (!fBookOpen) Park(wait, kDeskSheetShown, true);
+        if (!fBookOpen) Park(wait, kDeskWaitShown, true);
         if (TView* advice = Sub("ForM")) advice->SetEnabledRedraw(false, false);
         if (TWindow* window = GetOwningWindow()) window->Update();
         return;
@@ -406,7 +406,7 @@ void TOfferDeskPicture::ShowTradeBook(bool open)
         return;
     }
     Park(book, kDeskParked, true);
-    Park(sheet, kDeskSheetShown, true);
+    Park(sheet, fPrice == 0 ? kDeskWaitShown : kDeskSheetShown, true);
     SetPicture(kOfferDeskPicture, true);
     PlayWidgetSound(kBookCloseSound);
     if (auto* pages = dynamic_cast<TTradeBookView*>(book)) pages->ShowCommodity(-1);

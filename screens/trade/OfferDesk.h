@@ -16,6 +16,7 @@ constexpr int16_t kOfferDeskPicture = 8530;
 constexpr int16_t kOfferDeskBookPicture = 8815;
 constexpr int16_t kNoParticularCommodity = 22;
 constexpr Point kDeskSheetShown{45, 128};
+constexpr Point kDeskWaitShown{45, 165}; // the waiting sheet, on the offer sheet's place below the Forms card
 constexpr Point kDeskParked{2000, 2000};
 constexpr Point kDeskBookShown{58, 45};
 

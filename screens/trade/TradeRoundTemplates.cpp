@@ -100,9 +100,9 @@ ViewTemplate OfferDesk()
     p.push_back(Picture(3, "TColorKeyPicture", "icon", 97, 68, 32, 24, 700));
     p.push_back(View(3, "TView", "mPic", 398, 253, 59, 30));
     p.push_back(Text(3, "TDropShadowText", "info", 349, 4, 153, 249, "", 0, 0, 0, 0));
-    p.push_back(Picture(2, "TPicture", "wait", 2045, 128, 225, 313, 8535));
-    p.push_back(Text(3, "TMyStaticText", "text", 40, 134, 145, 92, "", 0, 0, 0, 1));
-    p.push_back(Picture(3, "TColorKeyPicture", "icow", 97, 68, 32, 24, 700));
+    p.push_back(Picture(2, "TPicture", "wait", 2045, 165, 225, 276, 8535));
+    p.push_back(Text(3, "TMyStaticText", "text", 40, 102, 145, 92, "", 0, 0, 0, 1));
+    p.push_back(Picture(3, "TColorKeyPicture", "icow", 97, 62, 32, 24, 700));
     p.push_back(View(2, kTradeBookViewClass, "book", 2000, 45, 499, 426));
     p.push_back(Text(3, "TDropShadowText", "titL", 43, 9, 157, 21, "Deal Book", 0, 0, 18, 1));
     p.push_back(Text(3, "TDropShadowText", "rtil", 271, 9, 199, 20, "Winter 1820", 0, 0, 18, 1, false));

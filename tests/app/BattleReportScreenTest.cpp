@@ -373,12 +373,12 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
     if (!frametest::ArtDataFolder())
-        frametest::ExpectFramePinned(bookFrame, 0xd78a0160491555a5ull, "BattleDetailBook");
+        frametest::ExpectFramePinned(bookFrame, 0x228b5a36399ba2f7ull, "BattleDetailBook");
 }
 
-// The detail book marks the units that fled the battle in rout, as the battle's end picture names them, where
-// their strength bar would stand, as it marks a destroyed unit.
-TEST_F(BattleReportScreenTest, TheDetailBookMarksTheUnitsThatFledInRout)
+// The detail book marks the units that fled the battle in rout and those that withdrew, as the battle's end
+// picture names them, where their strength bar would stand, as it marks a destroyed unit.
+TEST_F(BattleReportScreenTest, TheDetailBookMarksTheUnitsThatFledInRoutOrWithdrew)
 {
     ASSERT_TRUE(Start());
     TBattleReportView* view = ShowReports();
@@ -391,14 +391,16 @@ TEST_F(BattleReportScreenTest, TheDetailBookMarksTheUnitsThatFledInRout)
     ASSERT_NE(report, nullptr);
     view->ShowReport(*report);
     auto& lines = report->fLines[0];
-    while (lines.size() < 3) lines.push_back(lines.front());
-    lines.resize(3);
+    while (lines.size() < 4) lines.push_back(lines.front());
+    lines.resize(4);
     for (BattleUnitLineRec& line : lines) line.fTag = MakeFourCC("army");
     lines[0].fStrength = 300;
-    lines[0].fRouted = 1;   // fled in rout
+    lines[0].fLeftField = kLineFled;
     lines[1].fStrength = 0; // destroyed
     lines[2].fStrength = 400;
-    lines[2].fRouted = 0; // stood
+    lines[2].fLeftField = kLineStood;
+    lines[3].fStrength = 450;
+    lines[3].fLeftField = kLineWithdrew;
     static std::vector<std::string> sDrawn;
     sDrawn.clear();
     fModalSteps.push_back([](TWindow* w) { w->ForceRedraw(); });
@@ -410,7 +412,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookMarksTheUnitsThatFledInRout)
         os::ComposeAndPresent();
         os::SetTextDrawObserver(before);
         if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
-            os::headless::WriteFrameBmp(std::string(keep) + "/battle-detail-routed.bmp");
+            os::headless::WriteFrameBmp(std::string(keep) + "/battle-detail-left.bmp");
     });
     fModalSteps.push_back([](TWindow* w) {
         TView* okay = w->FindSubView(MakeFourCC("okay"));
@@ -419,9 +421,12 @@ TEST_F(BattleReportScreenTest, TheDetailBookMarksTheUnitsThatFledInRout)
     view->DoEvent(10, view->FindSubView(MakeFourCC("info")), nullptr);
     const std::string fled = ListItemText(10044, kUnitFledItem);
     const std::string lost = ListItemText(10044, kUnitLostItem);
+    const std::string withdrew = ListItemText(10044, kUnitWithdrewItem);
     ASSERT_FALSE(fled.empty());
+    ASSERT_FALSE(withdrew.empty());
     EXPECT_EQ(std::count(sDrawn.begin(), sDrawn.end(), fled), 1) << "the unit that fled";
     EXPECT_EQ(std::count(sDrawn.begin(), sDrawn.end(), lost), 1) << "the unit destroyed";
+    EXPECT_EQ(std::count(sDrawn.begin(), sDrawn.end(), withdrew), 1) << "the unit that withdrew";
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)

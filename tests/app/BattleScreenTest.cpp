@@ -26,6 +26,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
+#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -71,6 +72,7 @@ protected:
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         Run(1000);
+        if (fRepeatableNames) FixSeedClock(kRepeatableClock);
         {
             THeadlessGame game;
             std::string error;
@@ -226,6 +228,9 @@ protected:
     }
 
     std::unique_ptr<CGameApp> fApp;
+    // The countries' names follow the seed text, not the calendar second the test runs in.
+    bool fRepeatableNames = false;
+    static constexpr uint32_t kRepeatableClock = 1700000000;
     TArmyBattle* fBattle = nullptr;
     std::vector<TArmyStack*> fStacks;
     FourCC fStartAnswer = MakeFourCC("cncl");
@@ -1053,6 +1058,112 @@ TEST_F(BattleScreenTest, NoReachMarkShowsUnderAMovingUnitNorUnderTheEndPicture)
     EXPECT_EQ(ReachMarkWatch::sMarked, 0) << "of " << ReachMarkWatch::sSteps << " steps";
     EXPECT_EQ(fEndPictures, 1);
     EXPECT_EQ(marksAtTheEnd, 0) << "marks left on the field under the end picture";
+}
+
+// Attackers leave the field of a battle against three Militia, the guns fleeing in rout and the others
+// withdrawing in good order: the end picture tells every unit of the attack, and the battle's report marks
+// each so, as the detail book shows it.
+class BattleEndTest : public BattleScreenTest {
+protected:
+    static constexpr int kMilitia = 0, kRegulars = 2, kFieldArtillery = 7;
+
+    // How the picture's lines wrap depends on the countries' names: they are the same in every run.
+    void SetUp() override
+    {
+        BattleScreenTest::SetUp();
+        fRepeatableNames = true;
+    }
+    void TearDown() override
+    {
+        BattleScreenTest::TearDown();
+        SetSeedClock(nullptr);
+    }
+
+    // The attackers deployed by the person, then taken off the field by their own edge as a move onto it
+    // takes them off (each given the long name when there is one); the end picture's text, and whether it
+    // stands whole in its pane. The battle then ends, and its report is checked.
+    void LeaveTheField(const std::vector<int>& attackers, const char* longName)
+    {
+        TTacArmyView* view = DeployAndWaitForThePerson(attackers, {kMilitia, kMilitia, kMilitia});
+        ASSERT_NE(view, nullptr);
+        fAtEndPicture = [this, count = attackers.size()] {
+            auto* info = dynamic_cast<TStaticText*>(gModalWindows.front()->FindSubView(MakeFourCC("info")));
+            if (!info) return;
+            fTold = info->GetText();
+            fWhole = info->GetTextHeight() <= info->fSize.v;
+            if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+                gModalWindows.front()->ForceRedraw();
+                gModalWindows.front()->Update();
+                os::ComposeAndPresent();
+                os::headless::WriteFrameBmp(std::string(keep) + "/battle-end-left-" + std::to_string(count) + ".bmp");
+            }
+        };
+        std::vector<TTacticalUnit*> leaving;
+        for (TTacticalUnit* unit : fBattle->fUnits)
+            if (unit->fSide == 0) leaving.push_back(unit);
+        ASSERT_EQ(leaving.size(), attackers.size());
+        for (TTacticalUnit* unit : leaving) {
+            TArmyTacUnit* army = AsArmyTacUnit(unit);
+            ASSERT_NE(army, nullptr);
+            if (longName) army->fMapUnit->fName = longName;
+            const bool guns = army->fMapUnit->fKind == kFieldArtillery;
+            (guns ? fFled : fWithdrew).push_back(TacUnitName(unit));
+            unit->fRoutedOff = guns ? 1 : 0;
+            fBattle->fHexes[size_t(unit->fHex)].fUnit = nullptr;
+            unit->fHex = kTacNotDeployed;
+            unit->fStatus = kTacLeftField;
+        }
+        fBattle->CheckBattleEnd();
+        ASSERT_EQ(fEndPictures, 1);
+        EXPECT_TRUE(fWhole) << fTold;
+        TCountry::GetDisplayName(gCountries[kLocalPower], fLocal);
+        std::string enemy;
+        TCountry::GetDisplayName(gCountries[kEnemyPower], enemy);
+        EXPECT_NE(fTold.find(fLocal + " lost no units."), std::string::npos) << fTold;
+        EXPECT_NE(fTold.find(enemy + " lost no units."), std::string::npos) << fTold;
+        // The battle ends: each attacker goes back to the map marked as it left, and the battle's report marks
+        // it so, the defenders as standing.
+        fBattle->PostNextMove();
+        Run(200);
+        for (const TMilitaryUnit* unit : fStacks[0]->Units())
+            EXPECT_EQ(unit->fBattleFlags & (kBattleFlagRouted | kBattleFlagWithdrew),
+                      unit->fKind == kFieldArtillery ? kBattleFlagRouted : kBattleFlagWithdrew)
+                << unit->fKind;
+        const size_t reports = gArmyMgr->fReports.size();
+        gArmyMgr->RecordBattleReport(fStacks[0], fStacks[1], false, fBattle->fProvince);
+        ASSERT_EQ(gArmyMgr->fReports.size(), reports + 1);
+        const BattleReportRec& report = gArmyMgr->fReports.back();
+        ASSERT_EQ(report.fLines[0].size(), attackers.size());
+        for (const BattleUnitLineRec& line : report.fLines[0])
+            EXPECT_EQ(line.fLeftField, line.fKind == kFieldArtillery ? kLineFled : kLineWithdrew) << line.fKind;
+        for (const BattleUnitLineRec& line : report.fLines[1]) EXPECT_EQ(line.fLeftField, kLineStood);
+    }
+
+    std::string fTold, fLocal;
+    bool fWhole = false;
+    std::vector<std::string> fWithdrew, fFled;
+};
+
+// Two Regulars and a Field Artillery: the picture names the guns that fled and the Regulars that withdrew.
+TEST_F(BattleEndTest, TheEndPictureNamesTheUnitsThatFledAndThoseThatWithdrew)
+{
+    LeaveTheField({kRegulars, kRegulars, kFieldArtillery}, nullptr);
+    ASSERT_EQ(fWithdrew.size(), 2u);
+    ASSERT_EQ(fFled.size(), 1u);
+    EXPECT_NE(fTold.find(fLocal + "'s units that withdrew from the field: " + fWithdrew[0] + ", " + fWithdrew[1] + "."),
+              std::string::npos)
+        << fTold;
+    EXPECT_NE(fTold.find(fLocal + "'s units that fled the field in rout: " + fFled[0] + "."), std::string::npos)
+        << fTold;
+}
+
+// With more names than the picture holds, the units that left are counted instead.
+TEST_F(BattleEndTest, TheEndPictureCountsTheUnitsThatLeftWhereTheirNamesDoNotFit)
+{
+    LeaveTheField({kRegulars, kRegulars, kRegulars, kRegulars, kFieldArtillery},
+                  "Grand Duchess Wilhelmina's Own Foot Guards");
+    EXPECT_NE(fTold.find("4 of " + fLocal + "'s units withdrew from the field."), std::string::npos) << fTold;
+    EXPECT_NE(fTold.find("1 of " + fLocal + "'s units fled the field in rout."), std::string::npos) << fTold;
 }
 
 } // namespace

@@ -4,13 +4,16 @@
 #include "RunningGame.h"
 #include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
+#include "framework/USmallViews.h"
 #include "framework/UViewMgr.h"
+#include "framework/UTextWidgets.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowSurface.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapEditView.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UMiniMapView.h"
+#include "world/countries/UCountry.h"
 #include "world/map/UMap.h"
 
 #include <algorithm>
@@ -192,6 +195,98 @@ TEST_F(MapEditorScreenTest, EscapeAndTheFlagLeaveTheEditorWhoseControlsSayWhatTh
         EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
         EXPECT_EQ(gModalWindows.size(), 0u) << "no game menu over the map";
     }
+}
+
+// The number field says "Keys , and . step it": the keys pressed as a keyboard gives them (the key, then the
+// character it types; with Shift "<" and ">") step the number with the pointer over the map, the field showing
+// the number alone, and a right-click then gives the province to the country stepped to. Over the map the bar
+// says what the editor's map does, not what the overview map under the pointer before said.
+TEST_F(MapEditorScreenTest, TheCommaAndFullStopStepTheCountryARightClickGives)
+{
+    ASSERT_TRUE(StartGame("Map editor", 1, 0));
+    TMapUberPicture* frame = OpenEditor();
+    ASSERT_NE(frame, nullptr) << "the editor's screen came up";
+    TMapDialog* map = frame->fMapView;
+    auto* number = dynamic_cast<TNumberText*>(TViewMgr::FindMainSubview(MakeFourCC("prnu")));
+    ASSERT_NE(number, nullptr);
+    ASSERT_EQ(number->GetValue(), 0);
+    TWindow* window = frame->GetWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(gInfoBar, nullptr);
+    // The pointer rests on the overview map, then on the editor's map.
+    auto rest = [&](TView* view, Point local) {
+        const Point global = view->LocalToGlobal(local.h, local.v);
+        os::headless::QueueMouseMove(os::NowMs() + 1, global.h, global.v);
+        Run(60);
+        return gInfoBar->GetText();
+    };
+    ASSERT_NE(frame->fOverviewMap, nullptr);
+    const std::string overviewText = rest(frame->fOverviewMap, Point{20, 20});
+    EXPECT_FALSE(overviewText.empty());
+    EXPECT_EQ(rest(map, Point{200, 200}), map->fHelpText) << "the bar says what the editor's map does";
+    EXPECT_NE(map->fHelpText, overviewText);
+
+    struct Press {
+        int fKey;        // the key
+        char fCharacter; // what it types
+        bool fShift;
+        int32_t fAfter; // the number after it
+    };
+    auto press = [&](const Press& p) {
+        const uint32_t at = os::NowMs() + 1;
+        if (p.fShift) os::headless::QueueKeyDown(at, os::VK_SHIFT);
+        os::headless::QueueKeyDown(at + 1, p.fKey);
+        os::headless::QueueChar(at + 1, uint8_t(p.fCharacter));
+        os::headless::QueueKeyUp(at + 2, p.fKey);
+        if (p.fShift) os::headless::QueueKeyUp(at + 3, os::VK_SHIFT);
+        Run(40);
+        EXPECT_EQ(number->GetValue(), p.fAfter) << "after " << p.fCharacter;
+        EXPECT_EQ(number->GetText(), std::to_string(p.fAfter)) << "the field shows the number alone";
+    };
+    // With the pointer over the map.
+    for (const Press& p : {Press{os::VK_OEM_PERIOD, '.', false, 1}, Press{os::VK_OEM_PERIOD, '.', false, 2},
+                           Press{os::VK_OEM_PERIOD, '>', true, 3}, Press{os::VK_OEM_COMMA, ',', false, 2},
+                           Press{os::VK_OEM_COMMA, '<', true, 1}})
+        press(p);
+    // With the field holding the keyboard, a number just typed into it: the keys step it as well.
+    Click(number, Point{number->fSize.h - 4, number->fSize.v / 2});
+    os::headless::QueueKey(os::NowMs() + 1, os::VK_BACK);
+    os::headless::QueueChar(os::NowMs() + 1, 8);
+    os::headless::QueueKey(os::NowMs() + 2, '5');
+    os::headless::QueueChar(os::NowMs() + 2, '5');
+    Run(40);
+    ASSERT_EQ(number->GetValue(), 5) << "the number typed";
+    for (const Press& p : {Press{os::VK_OEM_PERIOD, '.', false, 6}, Press{os::VK_OEM_COMMA, '<', true, 5},
+                           Press{os::VK_OEM_COMMA, ',', false, 4}, Press{os::VK_OEM_PERIOD, '>', true, 5},
+                           Press{os::VK_OEM_COMMA, ',', false, 4}, Press{os::VK_OEM_COMMA, ',', false, 3}})
+        press(p);
+
+    // A right-click on a province of another country gives it to country 3.
+    map->CenterOnTile(gCountries[1]->GetCenterTile());
+    Run(50);
+    for (int32_t step = 0; step < 6; ++step) {
+        for (int32_t y = 40; y < kMapViewHeight - 40; y += 32)
+            for (int32_t x = 40; x < kMapViewWidth - 40; x += 32) {
+                int32_t column = 0, row = 0, q = 0;
+                map->PointToTile(Point{x, y}, column, row, q);
+                const TileRec* t = gMapMgr->GetTile(MakeTileIndex(column, row));
+                if (t->fProvince < 0 || t->fOwner == 3) continue;
+                const int16_t province = t->fProvince;
+                const Point global = map->LocalToGlobal(x, y);
+                os::headless::QueueClick(os::NowMs() + 1, global.h, global.v, 1);
+                Run(80);
+                for (const TileRec& tile : gMapMgr->fTiles)
+                    if (tile.fProvince == province) EXPECT_EQ(tile.fOwner, 3) << "the whole province goes to 3";
+                if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+                    os::ComposeAndPresent();
+                    os::headless::WriteFrameBmp(std::string(keep) + "/mapeditor-stepped.bmp");
+                }
+                return;
+            }
+        map->ScrollToColumnRow(ViewColumn() + 9, ViewRow());
+        Run(50);
+    }
+    ADD_FAILURE() << "no land came into view";
 }
 
 } // namespace

@@ -60,7 +60,7 @@ namespace {
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
 constexpr uint64_t kExpectedFrameHash = 0xc737a9bed0239520ull;
-constexpr uint64_t kFleetMapFrameHash = 0xdc9e9adda6bc45efull;
+constexpr uint64_t kFleetMapFrameHash = 0xaa2941568573ca86ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches

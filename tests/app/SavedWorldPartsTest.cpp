@@ -25,6 +25,7 @@
 #include "world/text/PlaceNames.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
 #include "worldgen/GameMapMaker.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Fs.h"
+#include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
@@ -548,6 +549,59 @@ TEST_F(ShellScreensTest, TheHighScoresReadATableOutOfOrder)
     audit.AuditNow(kScreenHighScores, [this](uint32_t ms) { Run(ms); });
     for (const tools::AuditFinding& finding : audit.Findings())
         if (finding.fWhat.find("contrast") == std::string::npos) ADD_FAILURE() << tools::FormatFinding(finding);
+    Click("main");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
+// A name of 32 letters, of the widest letters too, ends before its score on its row: set smaller, and where
+// even the smallest type is too wide on one line, on two lines of the row. The name is shown whole.
+TEST_F(ShellScreensTest, TheHighScoresSetEveryLongNameBeforeItsScore)
+{
+    const std::vector<std::string> names = {std::string(32, 'W'), std::string(32, 'M'),
+                                            "Wilhelmina Greatheart-Oakes WWMM", "Grand Duchy of Upper Kaldoriania"};
+    std::vector<uint8_t> bytes(360, 0);
+    for (size_t place = 0; place < names.size(); ++place) {
+        ASSERT_EQ(names[place].size(), 32u);
+        os::StoreU32LE(bytes.data() + 36 * place, uint32_t(99999 - 1000 * place));
+        std::memcpy(bytes.data() + 36 * place + 4, names[place].data(), 32);
+    }
+    ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    // The texts drawn, each with its box; a shadow is drawn first, the face over it.
+    static std::vector<std::pair<std::string, os::IntRect>> sDrawn;
+    sDrawn.clear();
+    const os::TextDrawObserver before = os::SetTextDrawObserver([](const os::TextDrawn& text) {
+        sDrawn.emplace_back(std::string(text.fText), text.fBox);
+    });
+    Main()->ForceRedraw();
+    Run(100);
+    os::SetTextDrawObserver(before);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/highscores-long-names.bmp");
+    }
+    for (size_t place = 0; place < names.size(); ++place) {
+        SCOPED_TRACE(names[place]);
+        const std::string score = std::to_string(99999 - 1000 * place);
+        const auto number = std::find_if(sDrawn.rbegin(), sDrawn.rend(), [&](const auto& d) { return d.first == score; });
+        ASSERT_NE(number, sDrawn.rend());
+        const os::IntRect& at = number->second;
+        // The faces drawn on the score's row between the rank and the score: the name, whole.
+        std::string shown;
+        for (size_t i = 0; i < sDrawn.size(); ++i) {
+            const auto& [text, box] = sDrawn[i];
+            const bool shadow = i + 1 < sDrawn.size() && sDrawn[i + 1].first == text &&
+                                std::abs(sDrawn[i + 1].second.top - box.top) <= 2;
+            const int32_t middle = (box.top + box.bottom) / 2;
+            if (shadow || text.empty() || text == score || text.back() == ' ' || middle < at.top || middle >= at.bottom)
+                continue;
+            EXPECT_LT(box.right + 4, at.left) << '"' << text << "\" ends before its score";
+            shown += (shown.empty() || names[place].find(shown + text) == 0 ? "" : " ") + text;
+        }
+        EXPECT_EQ(shown, names[place]);
+    }
     Click("main");
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }

@@ -66,7 +66,7 @@ bool SameDeal(const DealRec& a, const DealRec& b)
 constexpr int16_t kLocalPower = 1;
 constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
-constexpr uint64_t kWaitingDeskHash = 0x23f9c3db5d3b5968ull;
+constexpr uint64_t kWaitingDeskHash = 0xb7a68b7d281e5f53ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
 constexpr uint64_t kOfferDeskHash = 0x428449f1b2589e11ull;
 constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
@@ -233,7 +233,7 @@ TEST_F(TradeRoundScreensTest, EscapeRefusesTheOfferWithTheStopFlagAndTheWaitingS
     ASSERT_NE(desk, nullptr);
     // The round's opening message: the waiting sheet with its text and no icon.
     gViewMgr->ForwardToMainView(-1, 0, 0, 0, 22);
-    EXPECT_TRUE(At("wait", kDeskSheetShown));
+    EXPECT_TRUE(At("wait", kDeskWaitShown));
     EXPECT_TRUE(At("shee", kDeskParked));
     EXPECT_EQ(TextOf("text"), Formatted(ListItemText(10048, 11), {""}));
     EXPECT_FALSE(Find("icow")->fShown);
@@ -289,6 +289,45 @@ TEST_F(TradeRoundScreensTest, EscapeRefusesTheOfferWithTheStopFlagAndTheWaitingS
     EXPECT_EQ(quantity, 0);
     EXPECT_EQ(country, kSeller);
     EXPECT_EQ(value, 120);
+}
+
+// The waiting sheet of a trade round lies on the offer sheet's place below the Forms card, which it covered
+// ("rms"), also once the trade book closes over it; and the card is called by the name on its face wherever a
+// text names it (it was "the explanation button" in the help and "the adviser's button" in its advice).
+TEST_F(TradeRoundScreensTest, TheWaitingSheetLeavesTheFormsCardWholeAndTheCardHasOneName)
+{
+    ASSERT_TRUE(Start());
+    gTechMgr->fWorldHasTech[kTechOil] = 0;
+    gViewMgr->ShowScreen(kScreenTradeRound, kLocalPower);
+    TOfferDeskPicture* desk = Desk();
+    ASSERT_NE(desk, nullptr);
+    const auto apart = [](const char* what) {
+        const Rect wait = Find("wait")->GetGlobalFrame();
+        const Rect card = Find("ForM")->GetGlobalFrame();
+        const Rect sheet{kDeskSheetShown.h, kDeskSheetShown.v, kDeskSheetShown.h + 510, kDeskSheetShown.v + 313};
+        EXPECT_TRUE(wait.right <= card.left || wait.left >= card.right || wait.bottom <= card.top ||
+                    wait.top >= card.bottom)
+            << what << ": the waiting sheet covers the Forms card";
+        EXPECT_TRUE(wait.left >= sheet.left && wait.right <= sheet.right && wait.top >= sheet.top &&
+                    wait.bottom <= sheet.bottom)
+            << what << ": the waiting sheet lies on the offer sheet's place";
+    };
+    gViewMgr->ForwardToMainView(-1, 0, 0, 0, 22);
+    EXPECT_TRUE(At("wait", kDeskWaitShown));
+    apart("the round's opening");
+    gViewMgr->ForwardToMainView(3, kSeller, 0, 0, kCoal);
+    apart("another power's deal");
+    desk->HandleEvent(kEvtDealTab + 2, Find("tabs"), nullptr);
+    EXPECT_TRUE(At("wait", kDeskParked)) << "the trade book takes its place";
+    desk->HandleEvent(20, Find("done"), nullptr);
+    EXPECT_TRUE(At("wait", kDeskWaitShown));
+    apart("the trade book closed");
+
+    const std::string face = "Forms"; // the card's face (the desk's picture)
+    for (const std::string& text : {ListItemText(10048, 9), ListItemText(31, 23)}) {
+        EXPECT_NE(text.find(face), std::string::npos) << text;
+        EXPECT_EQ(text.find("button"), std::string::npos) << text;
+    }
 }
 
 TEST_F(TradeRoundScreensTest, TheTabsOpenTheTradeBookAndTheAdviceCyclesThroughItsModes)

@@ -155,7 +155,7 @@ TEST(BattleReport, OldFilesReadAsTheirVersionsHoldThem)
 
 // A report read back from a saved game names the province's owner it named before the save (the owner at the
 // battle, not the side that defended nor the owner when it is read), and marks the same units as fled in
-// rout; a file of the version before keeps neither and names the defender.
+// rout and as withdrawn; a file of the version before keeps neither and names the defender.
 TEST(BattleReport, AReportReadBackNamesTheSameOwnerAndTheSameRoutedUnits)
 {
     ArmyWorld w;
@@ -165,7 +165,9 @@ TEST(BattleReport, AReportReadBackNamesTheSameOwnerAndTheSameRoutedUnits)
     land.fPlaceOwner = int8_t(kC); // the province was kC's when fought; kB defended it
     ASSERT_NE(ReportPlaceOwner(land), land.fSideCountry[1]);
     ASSERT_GE(land.fLines[0].size(), 2u);
-    land.fLines[0][1].fRouted = 1;
+    while (land.fLines[0].size() < 3) land.fLines[0].push_back(land.fLines[0].front());
+    land.fLines[0][1].fLeftField = kLineFled;
+    land.fLines[0][2].fLeftField = kLineWithdrew;
     const std::string named = BattleName(land.fPlace, ReportPlaceOwner(land));
     const std::vector<uint8_t> bytes = maptest::WriteBytes(*w.fManager);
     TArmyMgr loaded;
@@ -173,8 +175,9 @@ TEST(BattleReport, AReportReadBackNamesTheSameOwnerAndTheSameRoutedUnits)
     ASSERT_EQ(loaded.fReports.size(), 2u);
     EXPECT_EQ(ReportPlaceOwner(loaded.fReports[0]), kC);
     EXPECT_EQ(BattleName(loaded.fReports[0].fPlace, ReportPlaceOwner(loaded.fReports[0])), named);
-    EXPECT_EQ(loaded.fReports[0].fLines[0][0].fRouted, 0);
-    EXPECT_EQ(loaded.fReports[0].fLines[0][1].fRouted, 1);
+    EXPECT_EQ(loaded.fReports[0].fLines[0][0].fLeftField, kLineStood);
+    EXPECT_EQ(loaded.fReports[0].fLines[0][1].fLeftField, kLineFled);
+    EXPECT_EQ(loaded.fReports[0].fLines[0][2].fLeftField, kLineWithdrew);
     EXPECT_TRUE(loaded.fReports[0].SameRecord(land));
 
     // The form of version 78: no owner after the province, no mark after a line's tag.
@@ -197,19 +200,32 @@ TEST(BattleReport, AReportReadBackNamesTheSameOwnerAndTheSameRoutedUnits)
     EXPECT_EQ(v78.fReports[0].fPlaceOwner, -1);
     EXPECT_EQ(ReportPlaceOwner(v78.fReports[0]), kB) << "an older file's report names the defender";
     ASSERT_EQ(v78.fReports[0].fLines[1].size(), 1u);
-    EXPECT_EQ(v78.fReports[0].fLines[1][0].fRouted, 0);
+    EXPECT_EQ(v78.fReports[0].fLines[1][0].fLeftField, kLineStood);
+
+    // A file of version 79 marks no unit withdrawn: a line that says so there is damaged.
+    TArmyMgr withdrew;
+    plain.fLines[1] = {land.fLines[0][2]}; // the report's lines went to the manager that took it
+    withdrew.AddBattleReport(plain);
+    const std::vector<uint8_t> marked = maptest::WriteBytes(withdrew);
+    TArmyMgr v79, v80;
+    EXPECT_FALSE(maptest::ReadBytes(v79, marked, 79));
+    ASSERT_TRUE(maptest::ReadBytes(v80, marked, 80));
+    EXPECT_EQ(v80.fReports[0].fLines[1][0].fLeftField, kLineWithdrew);
 }
 
-// A report marks the units that fled its battle in rout, and the mark is the battle's: the units' own mark is
-// cleared once the report has it, so a later report of them does not name them routed again.
-TEST(BattleReport, TheReportMarksTheUnitsThatFledInRoutOnce)
+// A report marks the units that fled its battle in rout and those that withdrew, and the marks are the
+// battle's: the units' own marks are cleared once the report has them, so a later report of them does not tell
+// them again.
+TEST(BattleReport, TheReportMarksTheUnitsThatFledInRoutOrWithdrewOnce)
 {
     ArmyWorld w;
     w.War(kA, kB);
     TMilitaryUnit* fled = w.Place(kA, kInfantry, 1);
     TMilitaryUnit* stood = w.Place(kA, kCavalry, 1);
+    TMilitaryUnit* withdrew = w.Place(kA, kMilitia, 1);
     TMilitaryUnit* defender = w.Place(kB, kInfantry, 3);
     fled->fBattleFlags = kBattleFlagRouted;
+    withdrew->fBattleFlags = kBattleFlagWithdrew;
     auto report = [&](std::vector<TMilitaryUnit*> attackers) {
         auto* a = new TArmyStack;
         a->Init(kA, 3, 1);
@@ -222,14 +238,19 @@ TEST(BattleReport, TheReportMarksTheUnitsThatFledInRoutOnce)
         d->Free();
         return w.fManager->fReports.back();
     };
-    const BattleReportRec first = report({fled, stood});
-    ASSERT_EQ(first.fLines[0].size(), 2u);
+    const BattleReportRec first = report({fled, stood, withdrew});
+    ASSERT_EQ(first.fLines[0].size(), 3u);
     for (const BattleUnitLineRec& line : first.fLines[0])
-        EXPECT_EQ(line.fRouted, line.fKind == kInfantry ? 1 : 0) << line.fKind;
-    EXPECT_EQ(first.fLines[1][0].fRouted, 0);
+        EXPECT_EQ(line.fLeftField, line.fKind == kInfantry    ? kLineFled
+                                   : line.fKind == kMilitia ? kLineWithdrew
+                                                              : kLineStood)
+            << line.fKind;
+    EXPECT_EQ(first.fLines[1][0].fLeftField, kLineStood);
     EXPECT_EQ(fled->fBattleFlags & kBattleFlagRouted, 0);
-    const BattleReportRec second = report({fled});
-    EXPECT_EQ(second.fLines[0][0].fRouted, 0);
+    EXPECT_EQ(withdrew->fBattleFlags & kBattleFlagWithdrew, 0);
+    const BattleReportRec second = report({fled, withdrew});
+    EXPECT_EQ(second.fLines[0][0].fLeftField, kLineStood);
+    EXPECT_EQ(second.fLines[0][1].fLeftField, kLineStood);
 }
 
 TEST(BattleReport, DamagedRecordsAreRefused)

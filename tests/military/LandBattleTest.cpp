@@ -274,8 +274,9 @@ TEST(AutoDeployment, AFullFieldTakesTheCommanderAndTheBestBalancedOthersAndKeeps
 }
 
 // The units that fled the field in rout carry the mark of it back to the map, where the battle's report reads
-// it; a unit that withdrew in good order or stood does not, and a mark left from an earlier battle goes.
-TEST(AutoDeployment, TheUnitsThatFledInRoutAreMarkedSoOnTheMap)
+// it, and so do the units that withdrew in good order, each with its own mark; a unit that stood carries
+// neither, and a mark left from an earlier battle goes.
+TEST(AutoDeployment, TheUnitsThatFledInRoutOrWithdrewAreMarkedSoOnTheMap)
 {
     Field f({kLine, kLine, kLine}, {kLine});
     TArmyPlayer& a = f.Side(0);
@@ -288,11 +289,12 @@ TEST(AutoDeployment, TheUnitsThatFledInRoutAreMarkedSoOnTheMap)
     fled->fStatus = kTacLeftField;
     fled->fRoutedOff = 1;
     withdrew->fStatus = kTacLeftField;
-    stood->fMapUnit->fBattleFlags = kBattleFlagRouted; // an earlier battle's
+    stood->fMapUnit->fBattleFlags = kBattleFlagRouted | kBattleFlagWithdrew; // an earlier battle's
     a.FinishBattle(false);
-    EXPECT_NE(fled->fMapUnit->fBattleFlags & kBattleFlagRouted, 0);
-    EXPECT_EQ(withdrew->fMapUnit->fBattleFlags & kBattleFlagRouted, 0);
-    EXPECT_EQ(stood->fMapUnit->fBattleFlags & kBattleFlagRouted, 0);
+    constexpr int16_t kLeft = kBattleFlagRouted | kBattleFlagWithdrew;
+    EXPECT_EQ(fled->fMapUnit->fBattleFlags & kLeft, kBattleFlagRouted);
+    EXPECT_EQ(withdrew->fMapUnit->fBattleFlags & kLeft, kBattleFlagWithdrew);
+    EXPECT_EQ(stood->fMapUnit->fBattleFlags & kLeft, 0);
 }
 
 TEST(AutoDeployment, BalancedStrengthDiscountsAMixUnlikeTheRow)

@@ -297,6 +297,30 @@ TEST_F(EditControlTest, NoticesForwardedKeysAndScriptedText)
     EXPECT_EQ(fMoves, (std::vector<std::pair<int, int>>{{150, 112}}));
 }
 
+// Keys the field leaves to its screen (a number field's step keys): pressed while the field has the focus,
+// each reaches the key-forward receiver as the key, and the character it types is not typed; the field's
+// other keys and characters are its own as before, also the character of a key pressed after a passed one.
+TEST_F(EditControlTest, PassedKeysGoOnToTheScreenAndTypeNothing)
+{
+    os::SetEditPassedKeys(fEdit, {os::VK_OEM_COMMA, os::VK_OEM_PERIOD});
+    os::SetEditText(fEdit, "12");
+    os::SetEditSelection(fEdit, 2, 2);
+    uint32_t at = os::NowMs() + 1;
+    auto press = [&](int key, char typed) {
+        hl::QueueKeyDown(at, key);
+        hl::QueueChar(at, uint8_t(typed));
+        hl::QueueKeyUp(++at, key);
+        ++at;
+    };
+    press(os::VK_OEM_PERIOD, '.');
+    press(os::VK_OEM_COMMA, '<');
+    press('3', '3');
+    press(os::VK_OEM_MINUS, '-');
+    os::RunLoopFor(at - os::NowMs() + 5);
+    EXPECT_EQ(fForwarded, (std::vector<int>{os::VK_OEM_PERIOD, os::VK_OEM_COMMA}));
+    EXPECT_EQ(os::GetEditText(fEdit), "123-");
+}
+
 TEST_F(EditControlTest, DrawsItsTextCaretAndSelectionOverTheParent)
 {
     os::RunLoopFor(10);

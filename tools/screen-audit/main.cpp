@@ -1,7 +1,8 @@
 // screen-audit: starts the game headless on a game folder, plays a random world five turns (into the summer
 // of its second year; the great powers at war across their land borders for the last two, so the turn
 // engine fights battles; the Gazette of every turn audited as it is composed), then shows every screen the
-// game has (the final score as the game's end shows it; the map's civilian toolbar with each kind of civilian, the map zoomed out, a small land battle
+// game has (the final score as the game's end shows it; the map's civilian toolbar with each kind of civilian, the map zoomed out
+// and centred on every sea's name in turn, a small land battle
 // of its own with its start and end pictures, a small sea battle of its own with its end picture, the
 // battle reports of the turn's battles with their detail book, the notices over the Gazette, the council's
 // vote, the capital's site, the preferences) and opens every window and dialog its templates make (the
@@ -63,6 +64,8 @@
 #include "platform/ViewHost.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/map/TacBattleTemplates.h"
+#include "screens/map/UMapUberPicture.h"
+#include "screens/map/UOceanDialog.h"
 #include "screens/map/UWorldView.h"
 #include "framework/UCivToolbar.h"
 #include "screens/shell/AdviserWarnings.h"
@@ -446,8 +449,50 @@ public:
         Settle(400);
         CloseHelpWindows();
         AuditScreenNow("-zoomed-out");
+        SeaNames();
         ClickId("ZmIn");
         Settle(400);
+    }
+
+    // Every sea's name on the fleets' map, read where it stands whatever the world: the map is centred on
+    // each sea's name in turn that no view before showed, and its names are read letter by letter on their
+    // ground (a name across a coast or a navy's line too).
+    void SeaNames()
+    {
+        auto* frame = dynamic_cast<TMapUberPicture*>(gViewMgr ? gViewMgr->fMapPicture : nullptr);
+        TOceanDialog* ocean = frame ? frame->fOceanView : nullptr;
+        if (!ocean || frame->fCurrentView != ocean) {
+            std::fprintf(stderr, "screen-audit: the fleets' map is not shown\n");
+            return;
+        }
+        const int32_t before = ocean->GetCenterTile();
+        std::set<const TZone*> seen;
+        auto markSeen = [&] {
+            // A name whose tile lies this far inside the view stands whole in it.
+            constexpr int32_t kMarginH = 80, kMarginV = 20;
+            for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
+                const int32_t tile = zone->GetLabelTile();
+                if (!IsValidTile(tile)) continue;
+                const Point cell = ocean->CellOf(tile);
+                if (cell.h >= kMarginH && cell.h < ocean->fSize.h - kMarginH && cell.v >= kMarginV &&
+                    cell.v < ocean->fSize.v - kMarginV)
+                    seen.insert(zone);
+            }
+        };
+        markSeen();
+        int32_t views = 0;
+        for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
+            const int32_t tile = zone->GetLabelTile();
+            if (!IsValidTile(tile) || seen.contains(zone)) continue;
+            ocean->CenterOnTile(tile);
+            Settle(100);
+            fAudit.AuditTextsNow(gViewMgr->fCurrentScreen, Settle);
+            KeepFrame(gViewMgr->fCurrentScreen, ("-seas-" + std::to_string(++views)).c_str());
+            seen.insert(zone);
+            markSeen();
+        }
+        ocean->CenterOnTile(before);
+        Settle(100);
     }
 
     // The Gazette the newspaper phase has just composed, as the person at the controls reads it at the

@@ -9,7 +9,7 @@ extern int32_t gReadVersion;
 // gReadVersion while a scenario's start-state script plays (alerts and network messages hold back then).
 constexpr int32_t kReadingStartScript = -3;
 
-constexpr int32_t kSavedGameVersion = 79;      // the version this program writes
+constexpr int32_t kSavedGameVersion = 80;      // the version this program writes
 constexpr int32_t kOldestReadableVersion = 35; // older saved games are refused
 
 // Version gates, named after what changed. A file of at least this version holds the field.
@@ -51,6 +51,8 @@ constexpr int32_t kVersionMilitaryCarryOver = 78;
 // A battle report names the owner its province had at the battle (the report is named after it) and marks the
 // units that fled the field in rout.
 constexpr int32_t kVersionReportOwners = 79;
+// A battle report's line marks a unit that withdrew from the field in good order, as it marks one that fled.
+constexpr int32_t kVersionReportWithdrawals = 80;
 
 // The version a reader should assume: the file's while one is read, the current form otherwise.
 inline int32_t EffectiveReadVersion()

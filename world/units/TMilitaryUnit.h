@@ -17,9 +17,11 @@ constexpr int kUnitTrailLength = 6;
 constexpr int kMaxUnitNameLength = 32;
 constexpr int16_t kNewUnitStrength = 500;
 // The unit's battle flags: dug in (a quick resolution's defender that digs in), routed (broken in its last
-// battle: a quick resolution's, or a fought battle's unit that fled the field in rout).
+// battle: a quick resolution's, or a fought battle's unit that fled the field in rout), withdrew (a fought
+// battle's unit that left the field in good order).
 constexpr int16_t kBattleFlagDugIn = 1;
 constexpr int16_t kBattleFlagRouted = 2;
+constexpr int16_t kBattleFlagWithdrew = 4;
 
 class TMilitaryUnit : public TUnit {
 public:
@@ -31,7 +33,7 @@ public:
     int16_t fStrength = kNewUnitStrength;
     int16_t fEra = 0;                 // kind / 8 when placed; upgrades keep it
     int16_t fExperience = 0;          // 0-400
-    int16_t fBattleFlags = 0;         // bit 1 dug in, bit 2 routed
+    int16_t fBattleFlags = 0;         // bit 1 dug in, bit 2 routed, bit 4 withdrew
     int16_t fBattleStartStrength = 0; // not saved
     TObject* fMission = nullptr;      // the computer power's mission holding the unit (run time)
 

@@ -14,6 +14,7 @@
 #include "framework/USmallViews.h"
 #include "screens/map/CitySiteChoice.h"
 #include "framework/UIconBar.h"
+#include "oslayer/WindowKeys.h"
 #include "screens/map/UMapEditView.h"
 #include "screens/map/UPlaceCityDialog.h"
 #include "screens/shell/SetupTemplates.h"
@@ -349,7 +350,10 @@ TEST_F(MapEditorTest, TheKeysStepTheCountryNumber)
     struct Case {
         int32_t code, after;
     };
-    for (const Case c : {Case{46, 6}, Case{62, 7}, Case{44, 6}, Case{60, 5}, Case{'A', 5}}) {
+    // The keyboard's keys: the full stop's raises, the comma's lowers (with Shift they type ">" and "<"); the
+    // characters' own codes are other keys here (46 is Delete, 44 Print Screen) and do nothing.
+    for (const Case c : {Case{os::VK_OEM_PERIOD, 6}, Case{os::VK_OEM_PERIOD, 7}, Case{os::VK_OEM_COMMA, 6},
+                         Case{os::VK_OEM_COMMA, 5}, Case{'A', 5}, Case{46, 5}, Case{44, 5}, Case{60, 5}, Case{62, 5}}) {
         KeyEventRec key;
         key.fCode = c.code;
         fView->DoKeyEvent(key);

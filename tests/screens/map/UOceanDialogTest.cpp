@@ -1,6 +1,6 @@
 // The fleet map's labels: a name that would print over one already placed moves a line down, else a line
-// up, else is left out; a name that would cross the view's edge is shifted inside it. A country's name, which
-// is never left out, also tries the places beside and two lines off, and covers the least when all are taken.
+// up, else to the places beside and two lines off; a name that would cross the view's edge is shifted inside
+// it. Where every place is taken, a sea's name is left out and a country's covers the least.
 #include "screens/map/UOceanDialog.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +14,20 @@ struct LabelCase {
     const char* fName;
     Rect fWanted;
     std::vector<Rect> fTaken;
-    std::optional<Rect> fPlaced;
+    std::optional<Rect> fPlaced; // none: no free place (a sea's name is left out)
 };
 
 constexpr int32_t kLine = 15;
 constexpr Rect kView{0, 0, 512, 448};
+
+std::optional<Rect> FreePlace(const Rect& wanted, const std::vector<Rect>& taken)
+{
+    bool free = false;
+    const Rect placed = PlaceNameNearby(wanted, taken, kLine, kView, free);
+    EXPECT_TRUE(placed.left >= kView.left && placed.right <= kView.right && placed.top >= kView.top &&
+                placed.bottom <= kView.bottom);
+    return free ? std::optional<Rect>(placed) : std::nullopt;
+}
 
 TEST(OceanLabels, ALabelMovesOffTheLabelsAlreadyPlaced)
 {
@@ -30,11 +39,11 @@ TEST(OceanLabels, ALabelMovesOffTheLabelsAlreadyPlaced)
         {"overlapped: a line lower", wanted, {{150, 55, 260, 64}}, Rect{100, 65, 180, 80}},
         {"lower taken too: a line higher", wanted, {{150, 55, 260, 64}, {90, 70, 120, 78}},
          Rect{100, 35, 180, 50}},
-        {"all three taken: left out", wanted, {{90, 30, 200, 90}}, std::nullopt},
+        {"every place near taken: none free", wanted, {{10, 20, 270, 100}}, std::nullopt},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.fName);
-        EXPECT_EQ(PlaceLabel(c.fWanted, c.fTaken, kLine, kView), c.fPlaced);
+        EXPECT_EQ(FreePlace(c.fWanted, c.fTaken), c.fPlaced);
     }
 }
 
@@ -53,16 +62,11 @@ TEST(OceanLabels, ALabelAtTheViewsEdgeIsShiftedInsideIt)
          Rect{432, 418, 512, 433}},
         {"shifted down onto a name: a line lower", {470, -5, 550, 10}, {{440, 0, 500, 14}},
          Rect{432, 15, 512, 30}},
-        {"every place inside taken: left out", {470, 440, 550, 455}, {{400, 400, 512, 448}}, std::nullopt},
+        {"every place inside taken: none free", {470, 440, 550, 455}, {{340, 390, 512, 448}}, std::nullopt},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.fName);
-        const std::optional<Rect> placed = PlaceLabel(c.fWanted, c.fTaken, kLine, kView);
-        EXPECT_EQ(placed, c.fPlaced);
-        if (placed) {
-            EXPECT_TRUE(placed->left >= kView.left && placed->right <= kView.right && placed->top >= kView.top &&
-                        placed->bottom <= kView.bottom);
-        }
+        EXPECT_EQ(FreePlace(c.fWanted, c.fTaken), c.fPlaced);
     }
 }
 
