@@ -105,7 +105,7 @@ played="1 2 3"
 [ "$world/$machine/$slot" = "Turns Unreported/c1/1" ] && played="1 3"
 for turn in $played; do echo "turn $turn digest 0a1b2c3$turn"; done
 if [ "$world/$slot" = "No Saves Compared/1" ] && [ "$machine" != host ]; then
-  echo "turns 3 slot $own lost"
+  echo "turns 4 slot $own lost"
   exit 0
 fi
 named=" world $made"
