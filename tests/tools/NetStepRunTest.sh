@@ -172,9 +172,9 @@ expect "World Apart" "world as made DIFFERS on c2"
 # What failed and passed before: a joining machine killed, turns a joining machine played and did not report,
 # saved worlds of which none was compared, a lone civilian on another tile and a machine that names no world.
 expect "Joiner Killed" "the c2 ended with 137 (killed by signal 9)"
-expect "Joiner Killed" "c2 reported no digest for turns 2-3, which it played"
+expect "Joiner Killed" "c2 reported no digest for turns 2-3 of the game, which it was to report"
 expect "Joiner Killed" "NO WORLD as made reported by c2"
-expect "Turns Unreported" "c1 reported no digest for turn 2, which it played"
+expect "Turns Unreported" "c1 reported no digest for turn 2 of the game, which it was to report"
 expect "Turns Unreported" ", 2 in step,"
 expect "No Saves Compared" "c1 3 turns (its power lost, turn 3)"
 expect "No Saves Compared" "saved worlds at the end: NONE COMPARED"
