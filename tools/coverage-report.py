@@ -772,15 +772,23 @@ def analyzer_command(entry):
     return out + ANALYZER
 
 
-def product_call_graph(database, jobs):
+def product_call_graph(database, source_root, jobs):
     """The calls of the product's sources (parse_call_graph), from each of its translation units in the
-    compilation database; those of the tests, the benchmarks and the fuzz targets left out."""
+    compilation database; those of the tests, the benchmarks, the fuzz targets and the generated files left
+    out."""
     try:
         with open(database, encoding='utf-8') as f:
             entries = json.load(f)
     except (OSError, ValueError) as e:
         raise SystemExit(f'coverage-report: cannot read the compilation database: {e}')
-    units = [e for e in entries if not re.search(r'/(tests|bench|fuzz)/|/build/', os.path.normpath(e['file']))]
+    roots = {os.path.abspath(source_root), os.path.realpath(source_root)}
+
+    def product(entry):
+        path = os.path.normpath(os.path.join(entry['directory'], entry['file']))
+        rel = next((os.path.relpath(path, r) for r in roots if path.startswith(r + '/')), None)
+        return rel is not None and rel.split('/', 1)[0] in PRODUCT_FOLDERS
+
+    units = [e for e in entries if product(e)]
 
     def run(entry):
         done = subprocess.run(analyzer_command(entry), cwd=entry['directory'], capture_output=True, text=True)
@@ -1041,7 +1049,7 @@ def scan_references(objects, source_root, out_path, database=None, jobs=1):
     """Writes the product's references (read_references) from its objects and, given the compilation database,
     the call graph of its sources."""
     graph = reference_graph(relocations(objects))
-    calls = product_call_graph(database, jobs) if database else collections.defaultdict(set)
+    calls = product_call_graph(database, source_root, jobs) if database else collections.defaultdict(set)
     # A member function whose address is taken is called through it from anywhere.
     calls[''] |= addressed_members(source_root)
     graph['calls'] = {k: sorted(v) for k, v in calls.items()}
