@@ -539,6 +539,7 @@ def reached_by_product(functions, graph):
     pending = ['main'] + [plain[r] for r in graph['roots']]
     # A member function whose address is taken is called through it from anywhere.
     reached_tables, called, ran_keys = set(), set(calls.get('', ())), set()
+    anywhere = set(calls.get('*', ()))  # called of any class: in an initializer the call graph leaves out
     while pending:
         while pending:
             name = pending.pop()
@@ -562,7 +563,8 @@ def reached_by_product(functions, graph):
                     continue
                 member = class_and_member(key[slot])[1]
                 if member.startswith('~') or any(
-                        f'{cls}::{member}' in called and virtual_in(cls, member) for cls in family):
+                        (f'{cls}::{member}' in called or member in anywhere) and virtual_in(cls, member)
+                        for cls in family):
                     pending.append(slot)
     return reached
 
@@ -736,6 +738,8 @@ def parse_call_graph(text):
             continue
         caller = function_key(m.group(1))
         for callee in split_call_names(m.group(2).strip()):
+            if '(anonymous class)' in callee:
+                continue  # a lambda called is no call of the function that holds it
             k = function_key(callee)
             if '::' in k and not k.startswith('std::'):
                 calls[caller].add(k)
@@ -1041,6 +1045,49 @@ def uninstantiated_templates(source_root, functions):
     return sorted(found)
 
 
+CALL_KEYWORDS = {'if', 'while', 'for', 'switch', 'return', 'sizeof', 'alignof', 'decltype', 'noexcept', 'catch',
+                 'static_assert', 'alignas', 'requires', 'throw', 'new', 'delete', 'typeid'}
+
+
+def initializer_calls(text):
+    """The names a blanked source calls in its variables' initializers at namespace or class scope (a global's
+    or a static member's value, a lambda held by one, a default member initializer), which clang's call graph
+    leaves out: its lambdas at that scope have no calls there, and a global's initializer no node."""
+    spans = scopes_of(text)
+    others = sorted((s for s in spans if s[2] == 'other'), key=lambda s: s[0])
+    outermost, end = [], -1
+    for span in others:
+        if span[0] > end:
+            outermost.append(span)
+            end = span[1]
+    regions, done = [], 0
+    for start, stop, _, _ in outermost:
+        head_start = max(text.rfind(c, done, start) for c in ';{}') + 1
+        head = text[max(head_start, done):start]
+        flat = re.sub(r'\([^()]*\)', '()', head)
+        while re.search(r'\([^()]*\([^()]*\)', flat):
+            flat = re.sub(r'\([^()]*\)', '', flat)
+        assigned = re.search(r'(?<![=!<>+\-*/%&|^])=(?!=)', flat) and not re.search(r'\boperator\s*[^\w\s]*$', flat)
+        braced = '(' not in head and re.search(r'[\w>\]]\s*$', head)
+        if assigned or braced:
+            regions.append((head_start, stop))
+        # The statements between the bodies at namespace or class scope: a value given with '=' and no braces.
+        for statement in re.split(r'[;{}]', text[done:head_start]):
+            if '=' in statement:
+                regions.append(statement.split('=', 1)[1])
+        done = stop + 1
+    for statement in re.split(r'[;{}]', text[done:]):
+        if '=' in statement:
+            regions.append(statement.split('=', 1)[1])
+    names = set()
+    for region in regions:
+        part = text[region[0]:region[1] + 1] if isinstance(region, tuple) else region
+        for m in re.finditer(r'(?<![\w~])([A-Za-z_]\w*)\s*\(', part):
+            if m.group(1) not in CALL_KEYWORDS:
+                names.add(m.group(1))
+    return names
+
+
 PRODUCT_FOLDERS = ('app', 'ai', 'framework', 'military', 'net', 'oslayer', 'platform', 'screens', 'tools', 'world',
                    'worldgen')
 
@@ -1050,8 +1097,16 @@ def scan_references(objects, source_root, out_path, database=None, jobs=1):
     the call graph of its sources."""
     graph = reference_graph(relocations(objects))
     calls = product_call_graph(database, source_root, jobs) if database else collections.defaultdict(set)
-    # A member function whose address is taken is called through it from anywhere.
+    # A member function whose address is taken is called through it from anywhere; the names the initializers
+    # at namespace and class scope call, which the call graph leaves out, are called of any class.
     calls[''] |= addressed_members(source_root)
+    calls['*'] = set()
+    for folder in PRODUCT_FOLDERS:
+        for root, _, files in os.walk(os.path.join(source_root, folder)):
+            for file in files:
+                if file.endswith(('.cpp', '.h')):
+                    with open(os.path.join(root, file), encoding='utf-8', errors='replace') as f:
+                        calls['*'] |= initializer_calls(blank_comments_and_literals(f.read()))
     graph['calls'] = {k: sorted(v) for k, v in calls.items()}
     with open(out_path, 'w', encoding='utf-8') as f:
         json.dump(graph, f)

@@ -317,7 +317,7 @@ CALL_GRAPH = """ --- Call graph Dump ---
   Function: < root > calls: Use TList::GetCount
   Function: Use calls: TMinister::Run TList<int>::GetCount std::vector<int>::size Free
   Function: Use(TList &, int)::(anonymous class)::operator() calls: TPers::GetCount std::integral_constant<bool, true>::operator bool X::operator< Y::operator const char *
-  Function: (anonymous namespace)::Local calls: (anonymous namespace)::TUnitPlaces::Add
+  Function: (anonymous namespace)::Local calls: (anonymous namespace)::TUnitPlaces::Add TPower::Has()::(anonymous class)::operator()
   Function: TList::GetCount calls: 
 """
 
@@ -336,6 +336,28 @@ class CallsAndAddresses(unittest.TestCase):
         pathlib.Path(temporary.name, 'framework', 'TList.cpp').write_text(ADDRESS_SOURCE, encoding='utf-8')
         self.assertEqual(report.addressed_members(temporary.name),
                          {'TViewMgr::SetupCityScreen', 'TMapDialog::CopyEastEdge', 'os::TMapDialog::CopyWestEdge'})
+
+    def test_the_calls_of_initializers_at_namespace_and_class_scope(self):
+        # What clang's call graph leaves out: the lambdas that globals and static members hold, and the values
+        # of globals; not a function's body nor a declaration.
+        source = """struct TC {
+    int fY = gB->Second();
+    std::function<int()> fF = [] { return gB->Third(); };
+    virtual int Declared(int);
+    TC() : fX(gB->InConstructor()) {}
+    int Body() { return gB->InBody(); }
+};
+std::function<int()> gF = [] { return gB->Fourth(); };
+int gI = gB->Fifth(); // gB->InComment()
+std::function<int()> TD::sF = [](int a) { return gB->Sixth(a); };
+const char* kText = "gB->InText()";
+const Table kTable[] = {{1, [] { Seventh(); }}};
+"""
+        names = report.initializer_calls(report.blank_comments_and_literals(source))
+        for called in ('Second', 'Third', 'Fourth', 'Fifth', 'Sixth', 'Seventh'):
+            self.assertIn(called, names)
+        for not_called in ('Declared', 'InConstructor', 'InBody', 'InComment', 'InText'):
+            self.assertNotIn(not_called, names)
 
     def test_function_keys(self):
         cases = [  # demangled name, its key
@@ -465,6 +487,10 @@ class ReachedByProduct(unittest.TestCase):
         # Only tests reach what the product does not, when it ran.
         self.assertEqual([r[2] for r in report.reached_only_by_tests(functions, graph)],
                          ['RemoveUnit()', 'TPers::GetCount() const', 'TView::Hidden()', 'TOnlyTests::Run()'])
+        # A name an initializer at namespace scope calls (which the call graph leaves out) is called of any class
+        # that declares it virtual.
+        graph['calls']['*'] = ['Hidden', 'Elsewhere']
+        self.assertIn('TView::Hidden()', report.reached_by_product(functions, graph))
 
 
 TEMPLATE_SOURCE = """// template <class T> void InAComment(T);
