@@ -558,15 +558,22 @@ def reached_by_product(functions, graph):
         for table in reached_tables:
             owner, slots = tables[table]
             family = ancestors_and_self(owner) if owner else set()
+            # The standard library calls the virtual functions of its own classes (a shared pointer's control
+            # block, a function's manager) and of the classes made from them: its calls are not the product's
+            # sources', so such a table's slots are reached with it.
+            library = any(c.startswith(LIBRARY_NAMESPACES) for c in family)
             for slot in slots:
                 if slot in reached:
                     continue
                 member = class_and_member(key[slot])[1]
-                if member.startswith('~') or any(
+                if library or member.startswith('~') or any(
                         (f'{cls}::{member}' in called or member in anywhere) and virtual_in(cls, member)
                         for cls in family):
                     pending.append(slot)
     return reached
+
+
+LIBRARY_NAMESPACES = ('std::', '__gnu_cxx::', '__cxxabiv1::')
 
 
 def reached_only_by_tests(functions, graph):

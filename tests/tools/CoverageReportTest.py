@@ -487,6 +487,14 @@ class ReachedByProduct(unittest.TestCase):
         # Only tests reach what the product does not, when it ran.
         self.assertEqual([r[2] for r in report.reached_only_by_tests(functions, graph)],
                          ['RemoveUnit()', 'TPers::GetCount() const', 'TView::Hidden()', 'TOnlyTests::Run()'])
+        # A table of the standard library's (a shared pointer's control block): the library calls its slots.
+        functions.append(row('_ZN5TFontD2Ev', 1, 17))
+        self.assertNotIn('TFont::~TFont()', report.reached_by_product(functions, graph))
+        graph['edges']['_Z5Startv'].append('_ZNSt5TBoxC2Ev')
+        graph['edges']['_ZNSt5TBoxC2Ev'] = ['_ZTVSt5TBox']
+        graph['edges']['_ZNSt5TBox7DisposeEv'] = ['_ZN5TFontD2Ev']
+        graph['vtables']['_ZTVSt5TBox'] = [['_ZNSt5TBox7DisposeEv']]
+        self.assertIn('TFont::~TFont()', report.reached_by_product(functions, graph))
         # A name an initializer at namespace scope calls (which the call graph leaves out) is called of any class
         # that declares it virtual.
         graph['calls']['*'] = ['Hidden', 'Elsewhere']
