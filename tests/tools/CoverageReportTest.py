@@ -490,10 +490,10 @@ class ReachedByProduct(unittest.TestCase):
         # A table of the standard library's (a shared pointer's control block): the library calls its slots.
         functions.append(row('_ZN5TFontD2Ev', 1, 17))
         self.assertNotIn('TFont::~TFont()', report.reached_by_product(functions, graph))
-        graph['edges']['_Z5Startv'].append('_ZNSt5TBoxC2Ev')
-        graph['edges']['_ZNSt5TBoxC2Ev'] = ['_ZTVSt5TBox']
-        graph['edges']['_ZNSt5TBox7DisposeEv'] = ['_ZN5TFontD2Ev']
-        graph['vtables']['_ZTVSt5TBox'] = [['_ZNSt5TBox7DisposeEv']]
+        graph['edges']['_Z5Startv'].append('_ZNSt4TBoxC2Ev')
+        graph['edges']['_ZNSt4TBoxC2Ev'] = ['_ZTVSt4TBox']
+        graph['edges']['_ZNSt4TBox7DisposeEv'] = ['_ZN5TFontD2Ev']
+        graph['vtables']['_ZTVSt4TBox'] = [['_ZNSt4TBox7DisposeEv']]
         self.assertIn('TFont::~TFont()', report.reached_by_product(functions, graph))
         # A name an initializer at namespace scope calls (which the call graph leaves out) is called of any class
         # that declares it virtual.
