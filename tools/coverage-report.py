@@ -14,17 +14,23 @@ apart by their order ("[sort#2]").
 
 Functions are told apart by their place in the source and their name without template arguments: the
 instantiations of a template and the copies of an inline function are one function, while the functions that
-one macro writes for several classes are one each. A template that is never instantiated has no code, so it is
-never measured and never listed as never run.
+one macro writes for several classes are one each. A template that is never instantiated has no code, so no run
+measures it: the report finds the function templates and the class templates' member functions in the product's
+sources and lists those that no function of the run lies in as never run ("[template, never instantiated]"),
+apart from the figures.
 
-Given the functions the product's own code and tables refer to (--references, which --scan-references writes
-from the product's objects), the report lists apart the functions that ran only because a test called them
-(tests-only.txt): they ran, and nothing of the product refers to them. A virtual function counts as referred to
-when the product's sources call a function of its name (a call through the base class names the base's).
+Given the product's references (--references, which --scan-references writes from the product's objects and,
+with the compilation database, from clang's call graph of its sources), the report lists apart the functions
+that ran only because a test called them (tests-only.txt): the product reaches from where its programs start
+only what a reached function that ran refers to (so a function whose only callers in the product never ran is
+reached by tests alone), and a virtual function only where a reached virtual table holds it and a reached
+function that ran calls it by a name its static type finds (a call through the class or a base that declares
+it virtual; a namesake in another class reaches nothing).
 
 With a list the report compares it with the run: a never-run function the list does not name, an entry that
 names a function that ran, an entry that names no function of the game, an entry without parameters that
-names several overloads of one name (a new overload would pass unseen), or an entry that names a lambda by the
+names several overloads of one name (a new overload would pass unseen; an entry with its parameters, and its
+qualifiers if any, names that form alone: `CDib::ColorTable() const`), or an entry that names a lambda by the
 compiler's number; with --references also a function reached only by tests that the list's part "Reached only
 by tests" does not name, or an entry of that part whose function the product calls or that never ran.
 
@@ -34,9 +40,11 @@ disagree; 1 when the report itself cannot be made (a list or an export that cann
 """
 import argparse
 import collections
+import concurrent.futures
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -92,6 +100,11 @@ def is_local(raw):
     return ':' in raw and not raw.startswith('_Z')
 
 
+def symbol_of(raw):
+    """The object files' symbol of a function of the profile: a local one without its file."""
+    return raw.rsplit(':', 1)[-1] if is_local(raw) else raw
+
+
 def functions_of(export, sources):
     """One entry per function of the product: its instantiations and inline copies taken together, as
     llvm-cov counts functions, but the functions of one place that differ by more than their template
@@ -115,8 +128,10 @@ def functions_of(export, sources):
     for rel, f in records:
         plain = demangled[f['name']]
         key = (rel, f['regions'][0][0], f['regions'][0][1], base_name(plain))
-        g = groups.setdefault(key, {'names': [], 'plain': [], 'count': 0, 'end': key[1], 'local': False})
+        g = groups.setdefault(key, {'names': [], 'plain': [], 'count': 0, 'end': key[1], 'local': False,
+                                    'counts': []})
         g['names'].append(f['name'])
+        g['counts'].append(f['count'])
         g['plain'].append(plain)
         g['count'] += f['count']
         g['local'] = g['local'] or is_local(f['name'])
@@ -124,7 +139,8 @@ def functions_of(export, sources):
     keys = list(groups)
     names = readable_lambdas([(k[:3], groups[k]['plain'][0]) for k in keys], sources)
     result = [(k[0], k[1], name, groups[k]['count'], groups[k]['end'] - k[1] + 1, groups[k]['plain'],
-               groups[k]['local']) for k, name in zip(keys, names)]
+               groups[k]['local'], [symbol_of(n) for n in groups[k]['names']], groups[k]['counts'])
+              for k, name in zip(keys, names)]
     result.sort(key=lambda r: (r[0], r[1], r[2]))
     return result
 
@@ -314,18 +330,25 @@ def read_no_caller(path):
     return [name for name, _ in read_list(path)]
 
 
+# An entry that names one overload: its parameters, and the qualifiers after them ("TA::F(int) const").
+WITH_PARAMETERS = re.compile(r'\)(?:\s*(?:const|volatile|&&|&|noexcept))*$')
+
+
 def named_by(name, entries, names=()):
     """True when an entry names this function, the class it belongs to or the function a lambda is in:
     the demangled name starts with the entry, followed by its parameters, a member, template arguments or
-    an ABI tag ("GetTitle[abi:cxx11]()"). An entry with its parameters names that overload alone (followed
-    by nothing, a qualifier or a member); when `names`, the names of every function, hold one written as the
-    entry, the entry names that one and not its qualified sibling ("Table()" is not "Table() const")."""
+    an ABI tag ("GetTitle[abi:cxx11]()"). An entry with its parameters, and its qualifiers if any, names that
+    overload alone (followed by nothing or a member: "CDib::ColorTable() const" names the const form); when
+    `names`, the names of every function, hold one written as the entry without qualifiers, the entry names
+    that one and not its qualified sibling ("Table()" is not "Table() const", where both are)."""
     for e in entries:
         follows = name[len(e):len(e) + 1] if name.startswith(e) else None
         if follows is None:
             continue
-        if e.endswith(')') and (follows in ('', ':') or (follows == ' ' and e not in names)):
-            return True
+        if WITH_PARAMETERS.search(e):
+            if follows in ('', ':') or (follows == ' ' and e.endswith(')') and e not in names):
+                return True
+            continue
         if follows in ('(', ':', '<', '['):
             return True
     return False
@@ -335,7 +358,7 @@ def overload_of(name, entry):
     """The parameter list and qualifiers of the function that an entry without parameters names by its own
     name (not as a class or a lambda's holder): "(int, int) const" for "TBlit::Draw(int, int) const" and the
     entry "TBlit::Draw"; None when the entry names the function's class, or does not name it."""
-    if entry.endswith(')') or not name.startswith(entry):
+    if WITH_PARAMETERS.search(entry) or not name.startswith(entry):
         return None
     i = len(entry)
     # Template arguments and ABI tags before the parameters.
@@ -371,22 +394,193 @@ def overloaded_entries(entries, functions):
 
 
 def read_references(path):
-    """The functions the product's code and tables refer to: a file of mangled names, one a line, as
-    --scan-references writes it; demangled."""
+    """The product's references as --scan-references writes them (JSON): `edges` (each function's or table's
+    symbol to the symbols its code or data refer to), `roots` (what the programs' start refers to: the static
+    constructors' tables, code outside a function's own section), `vtables` (each virtual table's symbol to its
+    parts, each the symbols of its slots in order; a part starts at its type's record), `bases` (each class's
+    type record to its bases' records) and `calls` (each function, by its key, to the member functions its
+    source calls by name, a virtual call naming the function its static type finds)."""
     try:
         with open(path, encoding='utf-8') as f:
-            names = [line.strip() for line in f if line.strip()]
-    except OSError as e:
+            graph = json.load(f)
+    except (OSError, ValueError) as e:
         raise SystemExit(f'coverage-report: cannot read the references: {e}')
-    return set(demangle(names))
+    for part in ('edges', 'roots', 'vtables', 'bases', 'calls'):
+        graph.setdefault(part, [] if part == 'roots' else {})
+    return graph
 
 
-def reached_only_by_tests(functions, references):
-    """The functions that ran though nothing of the product refers to them: only a test called them. A
-    function of one source file alone is the product's own (no test can name it), and a program's `main` is
-    where it starts."""
-    found = {id(r) for r in functions
-             if r[3] > 0 and not r[6] and r[2] != 'main' and not any(p in references for p in r[5])}
+LAMBDA_IN_KEY = re.compile(r"::(?:\$_\d+|'lambda\d*'|\(anonymous class\)|\[[^\]]*\])")
+
+
+def function_key(name):
+    """What a function is called in every source that names it: its qualified name without template
+    arguments, parameters, qualifiers, ABI tags and anonymous namespaces ("TList::Add" for "TList<int>::Add(int)
+    const"); a lambda as the function that holds it (the call graph names a lambda "F(int)::(anonymous
+    class)::operator()", the profile "F(int)::$_0::operator()() const")."""
+    for prefix in ('non-virtual thunk to ', 'virtual thunk to '):
+        if name.startswith(prefix):
+            name = name[len(prefix):]
+    name = name.replace('(anonymous namespace)::', '')
+    name = re.sub(r'\[abi:\w+\]', '', name)
+    spans = lambda_tokens(name)
+    if spans:
+        name = name[:spans[0][0]]
+    m = LAMBDA_IN_KEY.search(base_name_parameters_kept(name))
+    if m:
+        name = base_name_parameters_kept(name)[:m.start()]
+    key = base_name(name)
+    while True:
+        trimmed = re.sub(r'\s*(?:const|volatile|&&|&|noexcept)$', '', key)
+        if trimmed == key:
+            return key.rstrip(':')
+        key = trimmed
+
+
+def base_name_parameters_kept(name):
+    """The demangled name with its template arguments taken out, its parameters kept."""
+    out, depth, i = [], 0, 0
+    while i < len(name):
+        if name.startswith('operator', i) and depth == 0:
+            j = i + len('operator')
+            while j < len(name) and name[j] in OPERATOR_SIGNS - set('()'):
+                j += 1
+            out.append(name[i:j])
+            i = j
+            continue
+        c = name[i]
+        if c == '<':
+            depth += 1
+        elif c == '>' and depth:
+            depth -= 1
+        elif not depth:
+            out.append(c)
+        i += 1
+    return ''.join(out)
+
+
+def class_and_member(key):
+    """("TList", "Add") for the key "TList::Add"; ("", "F") for a plain function."""
+    head, _, member = key.rpartition('::')
+    return head, member
+
+
+def reached_by_product(functions, graph):
+    """The functions and tables the product reaches, by their demangled names (the symbols of one function, as
+    a constructor's or a destructor's variants, are one): from where its programs start (`main` and the static
+    constructors' tables), every symbol a reached function that ran refers to, and every table a reached one
+    refers to; a function a reached virtual table holds when a reached function that ran calls it by a name its
+    static type finds (the call names that class's function, virtual there: the class or one of its bases
+    declares it so), or when it is a destructor (a delete through a base). A function that never ran reached
+    nothing, so its callees are not reached through it."""
+    edges, vtables, bases, calls = graph['edges'], graph['vtables'], graph['bases'], graph['calls']
+    symbols = set(edges) | {t for targets in edges.values() for t in targets} | set(graph['roots']) | set(vtables)
+    symbols |= {t for parts in vtables.values() for part in parts for t in part} | set(bases)
+    symbols |= {t for targets in bases.values() for t in targets}
+    symbols.add('main')
+    ordered = sorted(symbols)
+    plain = dict(zip(ordered, demangle(ordered)))
+    count = {}
+    for r in functions:
+        for name, n in zip(r[5], r[8]):
+            count[name] = count.get(name, 0) + n
+    key = {}
+    for name in set(plain.values()) | set(count):
+        key[name] = function_key(name)
+    links = collections.defaultdict(set)
+    for source, targets in edges.items():
+        links[plain[source]] |= {plain[t] for t in targets} - {plain[source]}
+
+    def ran(name):
+        # Code the profile does not count (the system's headers', a thunk's) and tables ran when reached.
+        return count.get(name, 1) > 0
+
+    def class_of(name, prefix):
+        return function_key(name[len(prefix):]) if name.startswith(prefix) else None
+
+    # The classes: each one's bases, its virtual table's slots and the member names a slot holds.
+    parents = collections.defaultdict(set)
+    for record, base_records in bases.items():
+        name = class_of(plain[record], 'typeinfo for ')
+        if name:
+            parents[name] |= {class_of(plain[b], 'typeinfo for ') for b in base_records} - {None}
+
+    def ancestors_and_self(name):
+        seen, todo = set(), [name]
+        while todo:
+            c = todo.pop()
+            if c not in seen:
+                seen.add(c)
+                todo.extend(parents.get(c, ()))
+        return seen
+
+    defined = {key[n] for n in count}
+    virtual_members = collections.defaultdict(set)  # class -> the member names its table holds
+    pure = set()  # the classes whose table holds a pure virtual slot
+    tables = {}  # table name -> (class, its slots' names)
+    for table, parts in vtables.items():
+        owner = class_of(plain[table], 'vtable for ')
+        slots = []
+        for part in parts:
+            for slot in part:
+                if slot == '__cxa_pure_virtual':
+                    pure.add(owner)
+                else:
+                    slots.append(plain[slot])
+                    virtual_members[owner].add(class_and_member(key[plain[slot]])[1])
+        tables[plain[table]] = (owner, slots)
+
+    def virtual_in(cls, member):
+        # A class declares the member virtual: its table holds a slot of that name, or the member is pure there
+        # (a pure virtual function has no code of its own).
+        return member in virtual_members.get(cls, ()) or (cls in pure and f'{cls}::{member}' not in defined)
+
+    reached = set()
+    pending = ['main'] + [plain[r] for r in graph['roots']]
+    # A member function whose address is taken is called through it from anywhere.
+    reached_tables, called, ran_keys = set(), set(calls.get('', ())), set()
+    anywhere = set(calls.get('*', ()))  # called of any class: in an initializer the call graph leaves out
+    while pending:
+        while pending:
+            name = pending.pop()
+            if name in reached:
+                continue
+            reached.add(name)
+            if name in tables:
+                reached_tables.add(name)
+            if not ran(name):
+                continue
+            k = key.get(name)
+            if k is not None and k not in ran_keys:
+                ran_keys.add(k)
+                called.update(calls.get(k, ()))
+            pending.extend(t for t in links.get(name, ()) if t not in reached)
+        for table in reached_tables:
+            owner, slots = tables[table]
+            family = ancestors_and_self(owner) if owner else set()
+            # The standard library calls the virtual functions of its own classes (a shared pointer's control
+            # block, a function's manager) and of the classes made from them: its calls are not the product's
+            # sources', so such a table's slots are reached with it.
+            library = any(c.startswith(LIBRARY_NAMESPACES) for c in family)
+            for slot in slots:
+                if slot in reached:
+                    continue
+                member = class_and_member(key[slot])[1]
+                if library or member.startswith('~') or any(
+                        (f'{cls}::{member}' in called or member in anywhere) and virtual_in(cls, member)
+                        for cls in family):
+                    pending.append(slot)
+    return reached
+
+
+LIBRARY_NAMESPACES = ('std::', '__gnu_cxx::', '__cxxabiv1::')
+
+
+def reached_only_by_tests(functions, graph):
+    """The functions that ran though the product reaches none of them (reached_by_product): only a test
+    called them, or a function that only tests reach. A program's `main` is where it starts."""
+    reached = reached_by_product(functions, graph)
+    found = {id(r) for r in functions if r[3] > 0 and r[2] != 'main' and not any(p in reached for p in r[5])}
     # A lambda is referred to by the function that holds it alone: when a test alone reaches the holder,
     # the lambda too is reached only by tests.
     holders = {r[2] for r in functions if id(r) in found}
@@ -401,108 +595,528 @@ def folder_of(rel):
 
 # Sections whose references are no use of a function: the profile's own records, the coverage map, the
 # exception tables and debugging information.
-UNUSED_SECTIONS = re.compile(r'^(__llvm_|\.eh_frame|\.debug|\.note|\.llvm|\.comment|\.group)')
-# A virtual table: the functions it holds are reached through the calls of their names.
-VTABLE_SECTION = re.compile(r'^\.(data\.rel\.ro(\.local)?|rodata)\._ZTV')
-CALL_KEYWORDS = {'return', 'else', 'case', 'throw', 'co_return', 'co_await', 'new', 'delete', 'do', 'not', 'and',
-                 'or'}
+UNUSED_SECTIONS = re.compile(r'^(__llvm_|\.eh_frame|\.debug|\.note|\.llvm|\.comment|\.group|\.gcc_except_table)')
+# The tables the program's start and end run through: what they refer to is reached.
+ROOT_SECTIONS = re.compile(r'^\.(init_array|fini_array|preinit_array|ctors|dtors)\b')
+# A section of one symbol's own (-ffunction-sections, -fdata-sections): its name after the kind's prefix.
+SECTION_PREFIXES = ('.text.', '.data.rel.ro.local.', '.data.rel.ro.', '.data.rel.local.', '.data.rel.', '.data.',
+                    '.rodata.', '.bss.', '.tbss.', '.tdata.')
+NOT_A_SLOT = {'__cxa_deleted_virtual'}
+
+
+def section_symbol(section):
+    """The symbol whose own section this is; None for a section of several (".text", ".text.startup")."""
+    for prefix in SECTION_PREFIXES:
+        if section.startswith(prefix) and len(section) > len(prefix):
+            name = section[len(prefix):]
+            return None if name in ('startup', 'exit', 'hot', 'unlikely') or name.startswith('str') else name
+    return None
 
 
 def relocations(objects):
-    """(section, symbol) for every relocation of the objects, read with llvm-objdump."""
+    """(object, section, symbol) for every relocation of the objects in the order they stand, read with
+    llvm-objdump; a relocation against a section of one symbol's own names that symbol."""
     tool = shutil.which('llvm-objdump') or shutil.which('objdump')
     if not tool:
         raise SystemExit('coverage-report: llvm-objdump is needed to scan the objects')
-    pairs = []
+    found = []
     for start in range(0, len(objects), 200):
         out = subprocess.run([tool, '-r', *objects[start:start + 200]], capture_output=True, text=True,
                              check=True).stdout
-        section = None
-        for line in out.splitlines():
-            m = re.match(r'RELOCATION RECORDS FOR \[(.*)\]:', line)
-            if m:
-                section = m.group(1)
+        found.extend(parse_relocations(out))
+    return found
+
+
+def parse_relocations(text):
+    """(object, section, symbol) from llvm-objdump -r's text."""
+    found, obj, section = [], None, None
+    for line in text.splitlines():
+        m = re.match(r'(\S.*):\s+file format ', line)
+        if m:
+            obj, section = m.group(1), None
+            continue
+        m = re.match(r'RELOCATION RECORDS FOR \[(.*)\]:', line)
+        if m:
+            section = m.group(1)
+            continue
+        parts = line.split()
+        if section and len(parts) >= 3 and re.fullmatch(r'[0-9a-f]+', parts[0]):
+            symbol = re.split(r'[+-]0x', parts[2])[0]
+            if symbol.startswith('.'):
+                symbol = section_symbol(symbol) or symbol
+            found.append((obj, section, symbol))
+    return found
+
+
+def reference_graph(relocated):
+    """The product's references (read_references) from its objects' relocations, without the calls."""
+    edges, roots, vtables, bases = collections.defaultdict(set), set(), {}, collections.defaultdict(set)
+    table_object = {}
+    for obj, section, symbol in relocated:
+        if UNUSED_SECTIONS.match(section):
+            continue
+        if ROOT_SECTIONS.match(section):
+            roots.add(symbol)
+            continue
+        owner = section_symbol(section)
+        if owner is None:
+            roots.add(symbol)
+        elif owner.startswith('_ZTV'):
+            # One copy of a table: each object that uses an inline class has its own.
+            if table_object.setdefault(owner, obj) != obj:
                 continue
-            parts = line.split()
-            if section and len(parts) >= 3 and re.fullmatch(r'[0-9a-f]+', parts[0]):
-                pairs.append((section, re.split(r'[+-]0x', parts[2])[0]))
-    return pairs
+            parts = vtables.setdefault(owner, [])
+            if symbol.startswith('_ZTI'):
+                parts.append([])
+            elif parts and symbol not in NOT_A_SLOT:
+                parts[-1].append(symbol)
+        elif owner.startswith('_ZTI'):
+            if symbol.startswith('_ZTI'):
+                bases[owner].add(symbol)
+        elif owner != symbol:  # a function calling itself is no caller
+            edges[owner].add(symbol)
+    return {'edges': {k: sorted(v) for k, v in edges.items()}, 'roots': sorted(roots), 'vtables': vtables,
+            'bases': {k: sorted(v) for k, v in bases.items()}}
 
 
-def called_names(source_root):
-    """The names the product's sources call: a name followed by its arguments, after a member access, a
-    qualified name that is no definition, or anything that is no type (a declaration's name follows its
-    type); and a member function whose address is taken (`&TViewMgr::SetupCityScreen`), which is called
-    through it (of a virtual function the object code holds only its place in the virtual table)."""
-    names = set()
-    for folder in ('app', 'ai', 'framework', 'military', 'net', 'oslayer', 'platform', 'screens', 'tools',
-                   'world', 'worldgen'):
+def split_call_names(text):
+    """The names of a call graph's line, each a qualified name that may hold blanks inside its brackets or after
+    "operator" ("operator bool", "std::pair<int, int>::pair", "F(int &)::(anonymous class)::operator()")."""
+    names, current, depth, i = [], [], 0, 0
+    while i < len(text):
+        if text.startswith('operator', i) and not (i and (text[i - 1].isalnum() or text[i - 1] == '_')):
+            j = i + len('operator')
+            if text.startswith('()', j) or text.startswith('[]', j):
+                j += 2
+            elif text.startswith(' ', j):
+                j = conversion_end(text, j + 1)
+            else:
+                while j < len(text) and text[j] in OPERATOR_SIGNS - set('()'):
+                    j += 1
+            current.append(text[i:j])
+            i = j
+            continue
+        c = text[i]
+        if c in '<([':
+            depth += 1
+        elif c in '>)]' and depth:
+            depth -= 1
+        if c == ' ' and depth == 0:
+            if current:
+                names.append(''.join(current))
+            current = []
+        else:
+            current.append(c)
+        i += 1
+    if current:
+        names.append(''.join(current))
+    return names
+
+
+def conversion_end(text, i):
+    """Where the type of a conversion operator that starts at i ends: its keywords, its name with its template
+    arguments, and its pointers and references ("const char *", "std::basic_string_view<char, traits>")."""
+    while True:
+        m = re.match(r'(?:const|volatile|unsigned|signed|long|short) ', text[i:])
+        if not m:
+            break
+        i += m.end()
+    m = re.match(r'[\w:]+', text[i:])
+    if m:
+        i += m.end()
+    if text.startswith('<', i):
+        depth = 0
+        while i < len(text):
+            depth += {'<': 1, '>': -1}.get(text[i], 0)
+            i += 1
+            if depth == 0:
+                break
+    m = re.match(r'(?: ?[*&]+| const\b)*', text[i:])
+    return i + m.end()
+
+
+def parse_call_graph(text):
+    """{caller key: callee keys} from clang's debug.DumpCallGraph text: the member functions each function
+    calls by name."""
+    calls = collections.defaultdict(set)
+    for line in text.splitlines():
+        m = re.match(r'\s*Function: (.*?) calls:(.*)$', line)
+        if not m or m.group(1) == '< root >':
+            continue
+        caller = function_key(m.group(1))
+        for callee in split_call_names(m.group(2).strip()):
+            if '(anonymous class)' in callee:
+                continue  # a lambda called is no call of the function that holds it
+            k = function_key(callee)
+            if '::' in k and not k.startswith('std::'):
+                calls[caller].add(k)
+    return calls
+
+
+ANALYZER = ['--analyze', '-Xanalyzer', '-analyzer-checker=debug.DumpCallGraph', '-Xanalyzer',
+            '-analyzer-disable-checker=core,cplusplus,deadcode,nullability,unix,security,apiModeling,optin,'
+            'valist', '-o', '/dev/null']
+
+
+def analyzer_command(entry):
+    """A compile command of the compilation database made a run of clang's analyzer that prints the call
+    graph: without its output, dependency files, precompiled header (its text is included instead), profile
+    and sanitizers."""
+    words = entry['arguments'] if 'arguments' in entry else shlex.split(entry['command'])
+    if os.path.basename(words[0]) == 'ccache':
+        words = words[1:]
+    out, i = [], 0
+    while i < len(words):
+        w = words[i]
+        if w in ('-o', '-MT', '-MF', '-MQ'):
+            i += 2
+            continue
+        if w == '-Xclang' and i + 3 < len(words) and words[i + 1] == '-include-pch':
+            i += 4
+            continue
+        if w in ('-c', '-MD', '-MMD', '-Winvalid-pch') or w.startswith(('-fsanitize', '-fprofile-instr',
+                                                                       '-fcoverage-mapping', '-g')):
+            i += 1
+            continue
+        out.append(w)
+        i += 1
+    return out + ANALYZER
+
+
+def product_call_graph(database, source_root, jobs):
+    """The calls of the product's sources (parse_call_graph), from each of its translation units in the
+    compilation database; those of the tests, the benchmarks, the fuzz targets and the generated files left
+    out."""
+    try:
+        with open(database, encoding='utf-8') as f:
+            entries = json.load(f)
+    except (OSError, ValueError) as e:
+        raise SystemExit(f'coverage-report: cannot read the compilation database: {e}')
+    roots = {os.path.abspath(source_root), os.path.realpath(source_root)}
+
+    def product(entry):
+        path = os.path.normpath(os.path.join(entry['directory'], entry['file']))
+        rel = next((os.path.relpath(path, r) for r in roots if path.startswith(r + '/')), None)
+        return rel is not None and rel.split('/', 1)[0] in PRODUCT_FOLDERS
+
+    units = [e for e in entries if product(e)]
+
+    def run(entry):
+        done = subprocess.run(analyzer_command(entry), cwd=entry['directory'], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise SystemExit(f'coverage-report: the call graph of {entry["file"]} could not be made:\n'
+                             f'{done.stderr[-2000:]}')
+        return parse_call_graph(done.stderr)
+
+    calls = collections.defaultdict(set)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        for unit in pool.map(run, units):
+            for caller, callees in unit.items():
+                calls[caller] |= callees
+    return calls
+
+
+def addressed_members(source_root):
+    """The member functions the product's sources take the address of (`&TViewMgr::SetupCityScreen`), as
+    keys: called through the pointer, which names no slot of a virtual table."""
+    found = set()
+    for folder in PRODUCT_FOLDERS:
         for root, _, files in os.walk(os.path.join(source_root, folder)):
             for file in files:
                 if not file.endswith(('.cpp', '.h')):
                     continue
                 with open(os.path.join(root, file), encoding='utf-8', errors='replace') as f:
                     text = re.sub(r'//[^\n]*|"(?:\\.|[^"\\\n])*"', '', f.read())
-                names.update(re.findall(r'&\s*(?:[A-Za-z_]\w*\s*::\s*)+([A-Za-z_]\w*)', text))
-                for m in re.finditer(r'(~?)\b([A-Za-z_]\w*)\s*\(', text):
-                    if m.group(1):
-                        continue
-                    line_start = text.rfind('\n', 0, m.start()) + 1
-                    before = text[line_start:m.start()].rstrip()
-                    qualified = re.search(r'(\w+::)+$', before)
-                    if qualified:
-                        ahead = before[:qualified.start()].rstrip()
-                        definition = ahead and (ahead[-1].isalnum() or ahead[-1] in '_*&>') and \
-                            re.search(r'(\w+)$', ahead) is not None and \
-                            re.search(r'(\w+)$', ahead).group(1) not in CALL_KEYWORDS
-                        if not definition or not ahead:
-                            names.add(m.group(2))
-                        continue
-                    if not before or before.endswith(('.', '->', '&&', '||')) or before[-1] in '(),=!{};?:+-/%<|^[':
-                        names.add(m.group(2))
-                        continue
-                    word = re.search(r'(\w+)$', before)
-                    if word and word.group(1) in CALL_KEYWORDS:
-                        names.add(m.group(2))
+                for m in re.finditer(r'&\s*((?:[A-Za-z_]\w*\s*::\s*)+[A-Za-z_]\w*)', text):
+                    found.add(function_key(re.sub(r'\s+', '', m.group(1))))
+    return found
+
+
+def blank_comments_and_literals(text):
+    """The source with its comments and its string and character literals blanked (their line breaks kept), so
+    that braces, brackets and words in them are not read as code."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            j = text.find('\n', i)
+            j = n if j < 0 else j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+        elif c == 'R' and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')):
+            m = re.match(r'R"([^(\s]*)\(', text[i:])
+            end = text.find(')' + m.group(1) + '"', i) if m else -1
+            j = n if end < 0 else end + len(m.group(1)) + 2
+        elif c in '"\'' and not (c == "'" and i and text[i - 1].isalnum() and i + 1 < n and text[i + 1].isalnum()):
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            j = min(j + 1, n)
+        else:
+            out.append(c)
+            i += 1
+            continue
+        out.append(re.sub(r'[^\n]', ' ', text[i:j]))
+        i = j
+    return ''.join(out)
+
+
+def matching(text, i, opening, closing):
+    """The index after the bracket that closes the one at i."""
+    depth = 0
+    while i < len(text):
+        if text[i] == opening:
+            depth += 1
+        elif text[i] == closing:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    return len(text)
+
+
+def template_list_end(text, i):
+    """The index after the template parameter list that opens at i ('<'), its parentheses and nested lists
+    taken whole."""
+    depth = 0
+    while i < len(text):
+        c = text[i]
+        if c == '(':
+            i = matching(text, i, '(', ')')
+            continue
+        if c == '<':
+            depth += 1
+        elif c == '>':
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    return len(text)
+
+
+def scopes_of(text):
+    """(start, end, kind, name) of every namespace and class body of a blanked source: kind "namespace",
+    "class", or "other" (a function's body, an initializer, an enumeration)."""
+    spans, stack, boundary = [], [], 0
+    for i, c in enumerate(text):
+        if c in ';':
+            boundary = i + 1
+        elif c == '{':
+            head = text[boundary:i]
+            kind, name = 'other', ''
+            m = re.search(r'\bnamespace\s*((?:\w+\s*::\s*)*\w+)?\s*$', head)
+            if m:
+                kind, name = 'namespace', re.sub(r'\s+', '', m.group(1) or '')
+            else:
+                m = re.search(r'\b(class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)[^(){}]*$', head)
+                if m and not re.search(r'\benum\s+(?:class|struct)\s', head):
+                    kind, name = 'class', m.group(2)
+            stack.append((i, kind, name))
+            boundary = i + 1
+        elif c == '}':
+            if stack:
+                start, kind, name = stack.pop()
+                spans.append((start, i, kind, name))
+            boundary = i + 1
+    return spans
+
+
+def enclosing(spans, at):
+    """The namespaces and classes around a place, outermost first; None when a function's body or an
+    initializer holds it."""
+    around = sorted((s for s in spans if s[0] < at < s[1]), key=lambda s: s[0])
+    if any(s[2] == 'other' for s in around):
+        return None
+    return [s[3] if s[3] else '(anonymous namespace)' for s in around]
+
+
+def function_head_name(head):
+    """The function a declaration's head (up to its parameters) declares: "TList<T>::Add" for "void
+    TList<T>::Add"; None when it declares no function."""
+    m = re.search(r'((?:\w+\s*(?:<[^;{}()]*>)?\s*::\s*)*(?:operator\s*(?:\(\)|\[\]|[^\s\w(]+|\w[\w\s:*&<>]*?)|~?\w+))\s*$',
+                  head)
+    if not m:
+        return None
+    name = re.sub(r'\s+', '', m.group(1))
+    if name in ('if', 'while', 'for', 'switch', 'return', 'sizeof', 'alignof', 'decltype', 'noexcept', 'requires'):
+        return None
+    return name
+
+
+def declaration_at(text, i):
+    """A declaration that starts at i: (head, the index of its parameter list's '(' or -1, the index of its body's
+    '{' or -1, the index after it). The body skips a constructor's initializers written with braces."""
+    j, paren = i, -1
+    while j < len(text):
+        c = text[j]
+        if c == '(':
+            if paren < 0:
+                paren = j
+            j = matching(text, j, '(', ')')
+            continue
+        if c == '<' and paren < 0 and re.search(r'(?:\w|>)\s*$', text[i:j]) and \
+                not re.search(r'operator\s*<*$', text[i:j]):
+            j = template_list_end(text, j)
+            continue
+        if c == ';':
+            return text[i:j], paren, -1, j + 1
+        if c == '=' and paren < 0 and not re.search(r'\boperator\s*[^\w\s(]*$', text[i:j]):
+            return text[i:j], -1, -1, j + 1
+        if c == '{':
+            after = text[paren:j] if paren >= 0 else ''
+            initializers = paren >= 0 and re.search(r'\)[^:]*:(?!:)', after)
+            if initializers and re.search(r'[\w>]\s*$', text[i:j]):
+                j = matching(text, j, '{', '}')
+                continue
+            return text[i:j], paren, j, matching(text, j, '{', '}')
+        j += 1
+    return text[i:], paren, -1, len(text)
+
+
+def template_functions(text):
+    """The function templates of a blanked source and the member functions of its class templates, each
+    (the index where its declaration starts, the index after its body, its name with the namespaces and classes
+    around it); functions run at compile time alone (consteval) left out, as they never have code."""
+    spans = scopes_of(text)
+    found = []
+
+    def qualified(at, name):
+        around = enclosing(spans, at)
+        return None if around is None else '::'.join(around + [name])
+
+    def members(body_start, body_end, cls):
+        j = body_start + 1
+        while j < body_end - 1:
+            m = re.match(r'\s*(?:(?:public|protected|private)\s*:(?!:))?\s*', text[j:body_end])
+            j += m.end()
+            if j >= body_end - 1:
+                break
+            head, paren, body, after = declaration_at(text, j)
+            if body >= 0 and paren >= 0 and not re.match(r'\s*(?:template\s*<.*>\s*)?(?:class|struct|union|enum)\b',
+                                                         head, re.S):
+                name = function_head_name(text[j:paren])
+                if name and 'consteval' not in head:
+                    found.append((j, after, f'{cls}::{name}' if 'friend' not in head else name))
+            j = max(after, j + 1)
+
+    for m in re.finditer(r'\btemplate\s*<', text):
+        if text[:m.start()].rstrip().endswith(('.', '->', '::')):
+            continue
+        end = template_list_end(text, m.end() - 1)
+        if re.fullmatch(r'<\s*>', text[m.end() - 1:end]):
+            continue  # an explicit specialisation is a function of its own
+        while True:
+            nested = re.match(r'\s*template\s*<', text[end:])
+            if not nested:
+                break
+            end = template_list_end(text, end + nested.end() - 1)
+        start = end + len(text[end:]) - len(text[end:].lstrip())
+        head, paren, body, after = declaration_at(text, start)
+        if body < 0:
+            continue
+        kind = re.match(r'\s*(?:\[\[[^\]]*\]\]\s*)?(class|struct|union)\s+(\w+)', head)
+        if kind and (paren < 0 or paren > body):
+            cls = qualified(m.start(), kind.group(2))
+            if cls:
+                members(body, after, cls)
+        elif paren >= 0 and 'consteval' not in head:
+            name = function_head_name(text[start:paren])
+            full = name and qualified(m.start(), name)
+            if full:
+                found.append((m.start(), after, full))
+    return found
+
+
+def uninstantiated_templates(source_root, functions):
+    """The templates of the product's sources that the run could not measure: no function of the export lies in
+    their extent, as none was ever instantiated (relative file, line, name, as never-run.txt names them)."""
+    starts = collections.defaultdict(list)
+    for r in functions:
+        starts[r[0]].append(r[1])
+    found = []
+    for folder in PRODUCT_FOLDERS:
+        for root, _, files in os.walk(os.path.join(source_root, folder)):
+            for file in sorted(files):
+                if not file.endswith(('.cpp', '.h')):
+                    continue
+                path = os.path.join(root, file)
+                rel = os.path.relpath(path, source_root)
+                with open(path, encoding='utf-8', errors='replace') as f:
+                    text = blank_comments_and_literals(f.read())
+                for start, end, name in template_functions(text):
+                    first = text.count('\n', 0, start) + 1
+                    last = text.count('\n', 0, end) + 1
+                    if not any(first <= line <= last for line in starts.get(rel, ())):
+                        found.append((rel, first, f'{function_key(name)}(...) [template, never instantiated]'))
+    return sorted(found)
+
+
+CALL_KEYWORDS = {'if', 'while', 'for', 'switch', 'return', 'sizeof', 'alignof', 'decltype', 'noexcept', 'catch',
+                 'static_assert', 'alignas', 'requires', 'throw', 'new', 'delete', 'typeid'}
+
+
+def initializer_calls(text):
+    """The names a blanked source calls in its variables' initializers at namespace or class scope (a global's
+    or a static member's value, a lambda held by one, a default member initializer), which clang's call graph
+    leaves out: its lambdas at that scope have no calls there, and a global's initializer no node."""
+    spans = scopes_of(text)
+    others = sorted((s for s in spans if s[2] == 'other'), key=lambda s: s[0])
+    outermost, end = [], -1
+    for span in others:
+        if span[0] > end:
+            outermost.append(span)
+            end = span[1]
+    regions, done = [], 0
+    for start, stop, _, _ in outermost:
+        head_start = max(text.rfind(c, done, start) for c in ';{}') + 1
+        head = text[max(head_start, done):start]
+        flat = re.sub(r'\([^()]*\)', '()', head)
+        while re.search(r'\([^()]*\([^()]*\)', flat):
+            flat = re.sub(r'\([^()]*\)', '', flat)
+        assigned = re.search(r'(?<![=!<>+\-*/%&|^])=(?!=)', flat) and not re.search(r'\boperator\s*[^\w\s]*$', flat)
+        braced = '(' not in head and re.search(r'[\w>\]]\s*$', head)
+        if assigned or braced:
+            regions.append((head_start, stop))
+        # The statements between the bodies at namespace or class scope: a value given with '=' and no braces.
+        for statement in re.split(r'[;{}]', text[done:head_start]):
+            if '=' in statement:
+                regions.append(statement.split('=', 1)[1])
+        done = stop + 1
+    for statement in re.split(r'[;{}]', text[done:]):
+        if '=' in statement:
+            regions.append(statement.split('=', 1)[1])
+    names = set()
+    for region in regions:
+        part = text[region[0]:region[1] + 1] if isinstance(region, tuple) else region
+        for m in re.finditer(r'(?<![\w~])([A-Za-z_]\w*)\s*\(', part):
+            if m.group(1) not in CALL_KEYWORDS:
+                names.add(m.group(1))
     return names
 
 
-def scan_references(objects, source_root, out_path):
-    """Writes the mangled names of the functions the product refers to: every symbol a function's code or a
-    table other than a virtual table refers to, and every function a virtual table holds whose name the
-    product's sources call (a call through a base class reaches the overriding functions), or that is a
-    destructor."""
-    referenced, virtual = set(), set()
-    for section, symbol in relocations(objects):
-        if UNUSED_SECTIONS.match(section):
-            continue
-        if VTABLE_SECTION.match(section):
-            virtual.add(symbol)
-        elif section != '.text.' + symbol:  # a function calling itself is no caller
-            referenced.add(symbol)
-    calls = called_names(source_root)
-    pending = sorted(virtual - referenced)
-    for symbol, plain in zip(pending, demangle(pending)):
-        m = re.search(r'(?:^|::)(~?\w+)(?:\[[^\]]*\])*\(', base_name_keep_parameters(plain))
-        # A virtual destructor is reached by every delete through the base.
-        if m and (m.group(1).startswith('~') or m.group(1) in calls):
-            referenced.add(symbol)
+PRODUCT_FOLDERS = ('app', 'ai', 'framework', 'military', 'net', 'oslayer', 'platform', 'screens', 'tools', 'world',
+                   'worldgen')
+
+
+def scan_references(objects, source_root, out_path, database=None, jobs=1):
+    """Writes the product's references (read_references) from its objects and, given the compilation database,
+    the call graph of its sources."""
+    graph = reference_graph(relocations(objects))
+    calls = product_call_graph(database, source_root, jobs) if database else collections.defaultdict(set)
+    # A member function whose address is taken is called through it from anywhere; the names the initializers
+    # at namespace and class scope call, which the call graph leaves out, are called of any class.
+    calls[''] |= addressed_members(source_root)
+    calls['*'] = set()
+    for folder in PRODUCT_FOLDERS:
+        for root, _, files in os.walk(os.path.join(source_root, folder)):
+            for file in files:
+                if file.endswith(('.cpp', '.h')):
+                    with open(os.path.join(root, file), encoding='utf-8', errors='replace') as f:
+                        calls['*'] |= initializer_calls(blank_comments_and_literals(f.read()))
+    graph['calls'] = {k: sorted(v) for k, v in calls.items()}
     with open(out_path, 'w', encoding='utf-8') as f:
-        f.write(''.join(f'{name}\n' for name in sorted(referenced)))
-
-
-def base_name_keep_parameters(name):
-    """The demangled name with its template arguments taken out, its parameters kept: where the function's
-    own name stands before its parameter list."""
-    out, depth = [], 0
-    for c in name:
-        if c == '<' and not ''.join(out).endswith('operator'):
-            depth += 1
-        elif c == '>' and depth:
-            depth -= 1
-        elif not depth:
-            out.append(c)
-    return ''.join(out)
+        json.dump(graph, f)
 
 
 # Exit statuses.
@@ -523,11 +1137,14 @@ def main():
     parser.add_argument('--scan-references', metavar='OUT',
                         help='write the functions the product\'s objects (--objects) refer to, and stop')
     parser.add_argument('--objects', nargs='*', default=[])
+    parser.add_argument('--compile-commands', metavar='FILE',
+                        help='with --scan-references: the compilation database, for the call graph of the sources')
+    parser.add_argument('-j', '--jobs', type=int, default=1, help='the call graph\'s parallel runs')
     args = parser.parse_args()
     if args.scan_references:
         if not args.source:
             parser.error('--scan-references needs --source')
-        scan_references(args.objects, args.source, args.scan_references)
+        scan_references(args.objects, args.source, args.scan_references, args.compile_commands, args.jobs)
         return 0
     if args.list_no_caller:
         if not args.no_caller:
@@ -547,14 +1164,18 @@ def main():
     with open(args.export, encoding='utf-8') as f:
         export = json.load(f)
 
-    functions = functions_of(export, sources)
+    measured = functions_of(export, sources)
+    # The templates no run could measure, as they were never instantiated: never run, and apart in the figures.
+    unmeasured = [(rel, line, name, 0, 1, [name], False, [], [])
+                  for rel, line, name in uninstantiated_templates(args.source, measured)]
+    functions = sorted(measured + unmeasured, key=lambda r: (r[0], r[1], r[2]))
     never = [r for r in functions if r[3] == 0]
     lines = export['data'][0]['totals']['lines']
     tests_only = reached_only_by_tests(functions, read_references(args.references)) if args.references else None
 
     with open(os.path.join(args.out, 'functions.tsv'), 'w', encoding='utf-8') as f:
         f.write('count\tlines\tfile:line\tfunction\n')
-        for rel, line, name, count, length, *_ in functions:
+        for rel, line, name, count, length, *_ in measured:
             f.write(f'{count}\t{length}\t{rel}:{line}\t{name}\n')
     with open(os.path.join(args.out, 'never-run.txt'), 'w', encoding='utf-8') as f:
         for rel, line, name, *_ in never:
@@ -564,14 +1185,18 @@ def main():
             for rel, line, name, *_ in tests_only:
                 f.write(f'{rel}:{line}\t{name}\n')
 
-    ran = len(functions) - len(never)
-    by_folder = collections.Counter(folder_of(r[0]) for r in never)
-    all_by_folder = collections.Counter(folder_of(r[0]) for r in functions)
-    text = [f'functions: {ran} of {len(functions)} ran ({100.0 * ran / max(len(functions), 1):.1f}%)',
+    measured_never = [r for r in measured if r[3] == 0]
+    ran = len(measured) - len(measured_never)
+    by_folder = collections.Counter(folder_of(r[0]) for r in measured_never)
+    all_by_folder = collections.Counter(folder_of(r[0]) for r in measured)
+    text = [f'functions: {ran} of {len(measured)} ran ({100.0 * ran / max(len(measured), 1):.1f}%)',
             f'lines: {lines["covered"]} of {lines["count"]} ran ({lines["percent"]:.1f}%)',
-            f'never run: {len(never)} functions', 'never run by folder (of the folder\'s functions):']
+            f'never run: {len(measured_never)} functions', 'never run by folder (of the folder\'s functions):']
     for folder in sorted(all_by_folder):
         text.append(f'  {folder}/: {by_folder[folder]} of {all_by_folder[folder]}')
+    # A template never instantiated has no code: the run cannot measure it, so the figures above leave it out.
+    text.append(f'templates never instantiated, so never measured: {len(unmeasured)} functions (never-run.txt, '
+                f'"[template, never instantiated]")')
     if tests_only is not None:
         text.append(f'reached only by tests: {len(tests_only)} functions (tests-only.txt)')
 

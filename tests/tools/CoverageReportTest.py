@@ -2,12 +2,17 @@
 """tools/coverage-report.py on a small llvm-cov export of our own: which functions count as the product's,
 how instantiations are taken together and one macro's functions kept apart, the never-run list, the functions
 only tests reach, what a no-caller list leaves of them and when the two disagree (the report's exit status,
-apart from a failed test's), overloads that an entry without parameters would hide, and lambdas named by their
-holder and purpose."""
+apart from a failed test's), overloads that an entry without parameters would hide, an entry with its
+parameters and qualifiers, and lambdas named by their holder and purpose; the product's references read from
+objects and from clang's call graph, and what the product reaches through them (a virtual function only through
+a call its static type finds, a function only through a caller that ran); the templates never instantiated;
+and, on a small product built and run with clang's coverage, a virtual namesake, a dead caller, a const entry
+and a template never instantiated caught end to end. tools/coverage's options are read by the game's rule."""
 import importlib.util
 import json
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -71,6 +76,11 @@ class NamedBy(unittest.TestCase):
             ('CDib::ColorTable()', 'CDib::ColorTable()', True),
             ('CDib::ColorTable() const', 'CDib::ColorTable()', False),
             ('CDib::ColorTable()::[get]::operator()() const', 'CDib::ColorTable()', True),
+            # An entry with its parameters and qualifiers names that form.
+            ('CDib::ColorTable() const', 'CDib::ColorTable() const', True),
+            ('CDib::ColorTable()', 'CDib::ColorTable() const', False),
+            ('CDib::ColorTable() const::[get]::operator()() const', 'CDib::ColorTable() const', True),
+            ('CDib::ColorTable() const', 'CDib::ColorTable() const &', False),
         ]
         for name, entry, named in cases:
             with self.subTest(name=name, entry=entry):
@@ -95,8 +105,10 @@ class Report(unittest.TestCase):
                 f.write(no_caller)
             args += ['--no-caller', listed]
         if references is not None:
-            path = os.path.join(folder, 'references.txt')
-            pathlib.Path(path).write_text(''.join(f'{r}\n' for r in references), encoding='utf-8')
+            # A list of symbols is what the product's start refers to; a dict the whole graph.
+            graph = references if isinstance(references, dict) else {'roots': list(references)}
+            path = os.path.join(folder, 'references.json')
+            pathlib.Path(path).write_text(json.dumps(graph), encoding='utf-8')
             args += ['--references', path]
         if tests_failed:
             args.append('--tests-failed')
@@ -180,7 +192,7 @@ OTHER_EXPORT = {'data': [{'functions': [
 # What the product refers to: the drawing and the minister's class (a test alone reads a rectangle).
 PRODUCT_REFERS_TO = ['_ZN10TWorldView4DrawEv', '_ZNK14TBullyMinister15GetRuntimeClassEv', '_ZN10TWorldView6ScrollEi',
                      '_ZN10TWorldView6ScrollEii', '_ZNK15TDravekMinister15GetRuntimeClassEv',
-                     '_ZNK4CDib10ColorTableEv', '_ZZN7TStream9ReadRect2EvENKUlvE_clEv']
+                     '_ZNK4CDib10ColorTableEv', '_ZZN7TStream9ReadRect2EvENKUlvE_clEv', '_ZL9EdgeTicksv']
 
 
 class OverloadsMacrosAndTests(unittest.TestCase):
@@ -238,6 +250,11 @@ class OverloadsMacrosAndTests(unittest.TestCase):
             ('a function the product calls listed in the part',
              section + '### Reached only by tests\n- `TStream::ReadRect2`: why\n- `TWorldView::Draw`: why\n', 4,
              'named in decisions.md as reached only by tests but the product calls it: TWorldView::Draw'),
+            ('a const form named with its parameters and qualifier',
+             section + '### Reached only by tests\n- `TStream::ReadRect2`, `CDib::ColorTable()`: why\n'
+             '- `CDib::ColorTable() const`: why\n', 4,
+             'named in decisions.md as reached only by tests but the product calls it: CDib::ColorTable() const '
+             '(CDib::ColorTable() const, platform/CDib.h:110)'),
             ('a function that never ran listed in the part',
              '## Functions no rule calls\n- `TDravekMinister`: why\n### Reached only by tests\n'
              '- `TStream::ReadRect2`, `CDib::ColorTable()`, `TWorldView::Scroll(int)`: why\n'
@@ -283,37 +300,415 @@ class BaseNames(unittest.TestCase):
                 self.assertEqual(report.base_name(name), base)
 
 
-CALLING_SOURCE = """// Push(this) is a comment
-void TSortedList::Push(TObject* item) { AddTail(item); }
-virtual void InsertLast(TObject* item) override;
-void Use(TList& list, TList* other)
+ADDRESS_SOURCE = """// &TViewMgr::InComment is a comment
+void Use()
 {
-    list.Prepend(nullptr);
-    other->Append(nullptr);
-    if (Ready() && Count(list)) return Shown(list);
-    if (list.Empty()) Reset(list);
-    TSortedList::Sort(list);
-    const char* text = "Quoted(1)";
+    const char* text = "&TMapDialog::Quoted";
     // A virtual function taken by its address is called through it; the object code holds only its place
     // in the virtual table.
     SetScreenSetup(kScreenCity, with(&TViewMgr::SetupCityScreen));
-    kCopies = {&TMapDialog::CopyEastEdge, &TMapDialog::CopyWestEdge};
+    kCopies = {&TMapDialog::CopyEastEdge, & os :: TMapDialog::CopyWestEdge};
+    if (a && b) Run(&plain);
 }
 """
 
+# clang's call graph of a unit, as its analyzer's debug.DumpCallGraph prints it.
+CALL_GRAPH = """ --- Call graph Dump ---
+  Function: < root > calls: Use TList::GetCount
+  Function: Use calls: TMinister::Run TList<int>::GetCount std::vector<int>::size Free
+  Function: Use(TList &, int)::(anonymous class)::operator() calls: TPers::GetCount std::integral_constant<bool, true>::operator bool X::operator< Y::operator const char *
+  Function: (anonymous namespace)::Local calls: (anonymous namespace)::TUnitPlaces::Add TPower::Has()::(anonymous class)::operator()
+  Function: TList::GetCount calls: 
+"""
 
-class CalledNames(unittest.TestCase):
-    def test_calls_and_addresses_not_declarations_definitions_comments_or_texts(self):
+
+class CallsAndAddresses(unittest.TestCase):
+    def test_the_call_graph_names_the_member_functions_each_function_calls(self):
+        calls = report.parse_call_graph(CALL_GRAPH)
+        self.assertEqual(dict(calls), {
+            'Use': {'TMinister::Run', 'TList::GetCount', 'TPers::GetCount', 'X::operator<', 'Y::operator const char *'},
+            'Local': {'TUnitPlaces::Add'}})
+
+    def test_member_functions_taken_by_their_address_not_in_comments_or_texts(self):
         temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_calls_')
         self.addCleanup(temporary.cleanup)
         os.makedirs(os.path.join(temporary.name, 'framework'))
-        pathlib.Path(temporary.name, 'framework', 'TList.cpp').write_text(CALLING_SOURCE, encoding='utf-8')
-        names = report.called_names(temporary.name)
-        for called in ('AddTail', 'Prepend', 'Append', 'Ready', 'Count', 'Shown', 'Sort', 'Reset', 'SetupCityScreen',
-                       'CopyEastEdge', 'CopyWestEdge'):
+        pathlib.Path(temporary.name, 'framework', 'TList.cpp').write_text(ADDRESS_SOURCE, encoding='utf-8')
+        self.assertEqual(report.addressed_members(temporary.name),
+                         {'TViewMgr::SetupCityScreen', 'TMapDialog::CopyEastEdge', 'os::TMapDialog::CopyWestEdge'})
+
+    def test_the_calls_of_initializers_at_namespace_and_class_scope(self):
+        # What clang's call graph leaves out: the lambdas that globals and static members hold, and the values
+        # of globals; not a function's body nor a declaration.
+        source = """struct TC {
+    int fY = gB->Second();
+    std::function<int()> fF = [] { return gB->Third(); };
+    virtual int Declared(int);
+    TC() : fX(gB->InConstructor()) {}
+    int Body() { return gB->InBody(); }
+};
+std::function<int()> gF = [] { return gB->Fourth(); };
+int gI = gB->Fifth(); // gB->InComment()
+std::function<int()> TD::sF = [](int a) { return gB->Sixth(a); };
+const char* kText = "gB->InText()";
+const Table kTable[] = {{1, [] { Seventh(); }}};
+"""
+        names = report.initializer_calls(report.blank_comments_and_literals(source))
+        for called in ('Second', 'Third', 'Fourth', 'Fifth', 'Sixth', 'Seventh'):
             self.assertIn(called, names)
-        for not_called in ('Push', 'InsertLast', 'Use', 'Quoted'):
+        for not_called in ('Declared', 'InConstructor', 'InBody', 'InComment', 'InText'):
             self.assertNotIn(not_called, names)
+
+    def test_function_keys(self):
+        cases = [  # demangled name, its key
+            ('TList<int>::Add(int) const', 'TList::Add'),
+            ('F(int)::$_0::operator()() const', 'F'),
+            ('Use(TList &, TPers *, TDer)::(anonymous class)::operator()', 'Use'),
+            ("A::B()::'lambda'(int)::operator()(int) const", 'A::B'),
+            ('(anonymous namespace)::Foo(int)', 'Foo'),
+            ('non-virtual thunk to TA::f()', 'TA::f'),
+            ('TA::GetTitle[abi:cxx11]() const', 'TA::GetTitle'),
+            ('TRect::operator<(TRect const&) const', 'TRect::operator<'),
+            ('TList::~TList()', 'TList::~TList'),
+        ]
+        for name, key in cases:
+            with self.subTest(name=name):
+                self.assertEqual(report.function_key(name), key)
+
+
+# llvm-objdump -r of two objects: a function's own section, a virtual table of two parts, a type record with its
+# base, a static constructors' table, code outside a function's own section, a call to itself, and an inline
+# class's table that the second object holds again.
+RELOCATIONS = """
+a.o:\tfile format elf64-x86-64
+
+RELOCATION RECORDS FOR [.text._Z3Usev]:
+OFFSET           TYPE                     VALUE
+000000000000000b R_X86_64_PC32            __llvm_prf_cnts-0x4
+0000000000000020 R_X86_64_PLT32           _Z4Freev-0x4
+0000000000000028 R_X86_64_PLT32           _Z3Usev-0x4
+0000000000000030 R_X86_64_PC32            .text._ZL5Localv-0x4
+
+RELOCATION RECORDS FOR [.data.rel.ro._ZTV5TPers]:
+OFFSET           TYPE                     VALUE
+0000000000000008 R_X86_64_64              _ZTI5TPers
+0000000000000010 R_X86_64_64              _ZN5TPersD1Ev
+0000000000000018 R_X86_64_64              __cxa_pure_virtual
+0000000000000028 R_X86_64_64              _ZTI5TPers
+0000000000000030 R_X86_64_64              _ZThn8_N5TPers3RunEv
+
+RELOCATION RECORDS FOR [.data.rel.ro._ZTI5TPers]:
+OFFSET           TYPE                     VALUE
+0000000000000000 R_X86_64_64              _ZTVN10__cxxabiv120__si_class_type_infoE+0x10
+0000000000000008 R_X86_64_64              _ZTS5TPers
+0000000000000010 R_X86_64_64              _ZTI4TMin
+
+RELOCATION RECORDS FOR [.init_array]:
+OFFSET           TYPE                     VALUE
+0000000000000000 R_X86_64_64              _GLOBAL__sub_I_a.cpp
+
+RELOCATION RECORDS FOR [.text.startup]:
+OFFSET           TYPE                     VALUE
+0000000000000004 R_X86_64_PLT32           _Z5Setupv-0x4
+
+RELOCATION RECORDS FOR [.eh_frame]:
+OFFSET           TYPE                     VALUE
+0000000000000020 R_X86_64_PC32            .text._Z3Usev
+
+b.o:\tfile format elf64-x86-64
+
+RELOCATION RECORDS FOR [.data.rel.ro._ZTV5TPers]:
+OFFSET           TYPE                     VALUE
+0000000000000008 R_X86_64_64              _ZTI5TPers
+0000000000000010 R_X86_64_64              _ZN5TPersD1Ev
+"""
+
+
+class ReferenceGraph(unittest.TestCase):
+    def test_the_objects_relocations_make_the_graph(self):
+        graph = report.reference_graph(report.parse_relocations(RELOCATIONS))
+        self.assertEqual(graph['edges'], {'_Z3Usev': ['_Z4Freev', '_ZL5Localv', '__llvm_prf_cnts']})
+        self.assertEqual(graph['roots'], ['_GLOBAL__sub_I_a.cpp', '_Z5Setupv'])
+        self.assertEqual(graph['vtables'], {'_ZTV5TPers': [['_ZN5TPersD1Ev', '__cxa_pure_virtual'],
+                                                          ['_ZThn8_N5TPers3RunEv']]})
+        self.assertEqual(graph['bases'], {'_ZTI5TPers': ['_ZTI4TMin']})
+
+
+def row(symbol, count, line):
+    """One function of the report: (file, line, name, count, length, demangled names, local, symbols, counts)."""
+    plain = report.demangle([symbol])[0]
+    return ('ai/Minister.cpp', line, plain, count, 1, [plain], False, [symbol], [count])
+
+
+class ReachedByProduct(unittest.TestCase):
+    """Which functions the product reaches: from its start through the functions that ran, and into a virtual
+    table's slot only through a call its static type finds."""
+
+    def test_table(self):
+        # Start() calls Helper() and makes a minister (TPers, a TMin), a view (TView, a TBase) and a list;
+        # Dead() never ran; TOnlyTests is made by no function of the product.
+        functions = [row(*f) for f in [
+            ('main', 1, 1), ('_Z5Startv', 1, 2), ('_Z4Deadv', 0, 3), ('_Z10RemoveUnitv', 2, 4),
+            ('_ZNK5TList8GetCountEv', 5, 5), ('_ZNK5TPers8GetCountEv', 1, 6), ('_ZN4TMin3RunEv', 0, 7),
+            ('_ZN5TPers3RunEv', 3, 8), ('_ZN5TPersD2Ev', 1, 9), ('_ZN5TView4ShowEv', 1, 11),
+            ('_ZN5TView6HiddenEv', 1, 12), ('_ZN5TView6PickedEv', 1, 13), ('_Z6Helperv', 4, 14),
+            ('_ZN10TOnlyTests3RunEv', 1, 15)]]
+        graph = {
+            'edges': {'main': ['_Z5Startv'],
+                      '_Z5Startv': ['_Z6Helperv', '_ZN5TPersC2Ev', '_ZN5TViewC2Ev', '_ZN5TListC2Ev'],
+                      # A caller that never ran: its callee is not reached through it.
+                      '_Z4Deadv': ['_Z10RemoveUnitv'],
+                      '_ZN5TPersC2Ev': ['_ZTV5TPers'], '_ZN5TViewC2Ev': ['_ZTV5TView'], '_ZN5TListC2Ev': ['_ZTV5TList'],
+                      '_ZN10TOnlyTestsC2Ev': ['_ZTV10TOnlyTests']},
+            'roots': [],
+            'vtables': {'_ZTV5TPers': [['_ZN5TPersD1Ev', '_ZN5TPers3RunEv', '_ZNK5TPers8GetCountEv']],
+                        '_ZTV4TMin': [['_ZN4TMin3RunEv']],
+                        '_ZTV5TView': [['_ZN5TView4ShowEv', '_ZN5TView6HiddenEv', '_ZN5TView6PickedEv']],
+                        '_ZTV5TList': [['_ZNK5TList8GetCountEv']],
+                        '_ZTV5TBase': [['__cxa_pure_virtual']],
+                        '_ZTV10TOnlyTests': [['_ZN10TOnlyTests3RunEv']]},
+            'bases': {'_ZTI5TPers': ['_ZTI4TMin'], '_ZTI5TView': ['_ZTI5TBase']},
+            # The product calls Run through the minister's base, GetCount of the list (a namesake of the
+            # minister's), Show through the view's abstract base, and takes Picked's address; Dead() would
+            # call Hidden.
+            'calls': {'Start': ['TMin::Run', 'TList::GetCount', 'TBase::Show'], 'Dead': ['TView::Hidden'],
+                      '': ['TView::Picked']},
+        }
+        reached = report.reached_by_product(functions, graph)
+        cases = [  # function, reached by the product
+            ('Start()', True), ('Helper()', True), ('Dead()', False), ('RemoveUnit()', False),
+            ('TList::GetCount() const', True),
+            ('TPers::Run()', True), ('TPers::~TPers()', True), ('TPers::GetCount() const', False),
+            ('TView::Show()', True), ('TView::Hidden()', False), ('TView::Picked()', True),
+            ('TOnlyTests::Run()', False)]
+        for name, expected in cases:
+            with self.subTest(function=name):
+                self.assertEqual(name in reached, expected)
+        # Only tests reach what the product does not, when it ran.
+        self.assertEqual([r[2] for r in report.reached_only_by_tests(functions, graph)],
+                         ['RemoveUnit()', 'TPers::GetCount() const', 'TView::Hidden()', 'TOnlyTests::Run()'])
+        # A table of the standard library's (a shared pointer's control block): the library calls its slots.
+        functions.append(row('_ZN5TFontD2Ev', 1, 17))
+        self.assertNotIn('TFont::~TFont()', report.reached_by_product(functions, graph))
+        graph['edges']['_Z5Startv'].append('_ZNSt4TBoxC2Ev')
+        graph['edges']['_ZNSt4TBoxC2Ev'] = ['_ZTVSt4TBox']
+        graph['edges']['_ZNSt4TBox7DisposeEv'] = ['_ZN5TFontD2Ev']
+        graph['vtables']['_ZTVSt4TBox'] = [['_ZNSt4TBox7DisposeEv']]
+        self.assertIn('TFont::~TFont()', report.reached_by_product(functions, graph))
+        # A name an initializer at namespace scope calls (which the call graph leaves out) is called of any class
+        # that declares it virtual.
+        graph['calls']['*'] = ['Hidden', 'Elsewhere']
+        self.assertIn('TView::Hidden()', report.reached_by_product(functions, graph))
+
+
+TEMPLATE_SOURCE = """// template <class T> void InAComment(T);
+#include <array>
+namespace world {
+template <class T, std::size_t N> class ShortList {
+public:
+    ShortList() : fSize{0}, fItems{} {}
+    void push_back(const T& item) { fItems[fSize++] = item; }
+    T& operator[](std::size_t i) { return fItems[i]; }
+    bool empty() const { return fSize == 0; }
+    ShortList& operator=(const ShortList&) = default;
+    friend bool operator==(const ShortList& a, const ShortList& b) { return a.fSize == b.fSize; }
+    struct Node { int fValue; };
+private:
+    std::size_t fSize;
+    std::array<T, N> fItems;
+};
+template <class Visit> void ForEach(Visit visit)
+{
+    const char* text = "template <class U> void Quoted(U) { }";
+    visit(text);
+}
+template <> void ForEach<int>(int) {}
+template <class T> constexpr T kZero = T();
+template <class T> consteval int SizeOf() { return sizeof(T); }
+template <class T> void Declared(T);
+} // namespace world
+struct TUnitPlaces {
+    template <class Unit> void Add(const Unit& unit) { Keep(unit.template Get<0>()); }
+};
+namespace {
+template <class T>
+T Twice(T value)
+{
+    return value + value;
+}
+} // namespace
+"""
+
+
+class Templates(unittest.TestCase):
+    """The templates of the sources, which a run measures only where they were instantiated."""
+
+    def test_the_function_templates_and_the_class_templates_members(self):
+        text = report.blank_comments_and_literals(TEMPLATE_SOURCE)
+        found = [(text.count('\n', 0, start) + 1, text.count('\n', 0, end) + 1, name)
+                 for start, end, name in report.template_functions(text)]
+        self.assertEqual(found, [
+            (6, 6, 'world::ShortList::ShortList'), (7, 7, 'world::ShortList::push_back'),
+            (8, 8, 'world::ShortList::operator[]'), (9, 9, 'world::ShortList::empty'),
+            (11, 11, 'operator=='), (17, 21, 'world::ForEach'), (28, 28, 'TUnitPlaces::Add'),
+            (31, 35, '(anonymous namespace)::Twice')])
+
+    def test_a_template_no_function_of_the_run_lies_in_is_never_instantiated(self):
+        temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_templates_')
+        self.addCleanup(temporary.cleanup)
+        os.makedirs(os.path.join(temporary.name, 'world'))
+        pathlib.Path(temporary.name, 'world', 'ShortList.h').write_text(TEMPLATE_SOURCE, encoding='utf-8')
+        ran = [('world/ShortList.h', line, 'f', 1, 1, [], False, [], []) for line in (7, 9, 19, 33)]
+        self.assertEqual(report.uninstantiated_templates(temporary.name, ran), [
+            ('world/ShortList.h', 6, 'world::ShortList::ShortList(...) [template, never instantiated]'),
+            ('world/ShortList.h', 8, 'world::ShortList::operator[](...) [template, never instantiated]'),
+            ('world/ShortList.h', 11, 'operator==(...) [template, never instantiated]'),
+            ('world/ShortList.h', 28, 'TUnitPlaces::Add(...) [template, never instantiated]')])
+
+
+# A small product of our own, built with clang's coverage as tools/coverage builds the game, a program of it
+# and a test program run, and the report made from what they ran: a virtual function that only the test calls
+# while the product calls a namesake of another class, a function whose only product caller never runs, a
+# const form named with its parameters, and a template never instantiated.
+PRODUCT = {
+    'framework/List.h': """#pragma once
+struct TList {
+    virtual ~TList();
+    virtual int GetCount() const;
+};
+""",
+    'framework/List.cpp': """#include "framework/List.h"
+TList::~TList() = default;
+int TList::GetCount() const { return 1; }
+""",
+    'ai/Minister.h': """#pragma once
+struct TMinister {
+    virtual ~TMinister();
+    virtual void Run();
+    int Rank() const;
+    int Rank();
+};
+struct TPersonalityMinister : TMinister {
+    void Run() override;
+    virtual int GetCount() const;
+};
+TMinister* MakeMinister();
+int RemoveUnit();
+int RemoveUnitCaller();
+template <class T> T Twice(T value)
+{
+    return value + value;
+}
+""",
+    'ai/Minister.cpp': """#include "ai/Minister.h"
+TMinister::~TMinister() = default;
+void TMinister::Run() {}
+int TMinister::Rank() const { return 1; }
+int TMinister::Rank() { return 2; }
+void TPersonalityMinister::Run() {}
+int TPersonalityMinister::GetCount() const { return 3; }
+TMinister* MakeMinister() { return new TPersonalityMinister; }
+int RemoveUnit() { return 4; }
+int RemoveUnitCaller() { return RemoveUnit(); }
+""",
+    'app/main.cpp': """#include "ai/Minister.h"
+#include "framework/List.h"
+int CountOf(const TList& list) { return list.GetCount(); }
+int main()
+{
+    TList list;
+    TMinister* minister = MakeMinister();
+    minister->Run();
+    const int count = CountOf(list);
+    delete minister;
+    return count == 1 ? 0 : 1;
+}
+""",
+    'tests/ai/MinisterTest.cpp': """#include "ai/Minister.h"
+int main()
+{
+    auto* minister = static_cast<TPersonalityMinister*>(MakeMinister());
+    const int sum = minister->GetCount() + RemoveUnit() + minister->Rank();
+    delete minister;
+    return sum == 9 ? 0 : 1;
+}
+""",
+}
+
+
+class EndToEnd(unittest.TestCase):
+    def test_a_virtual_namesake_a_dead_caller_a_const_entry_and_a_template_never_instantiated(self):
+        tools = {t: shutil.which(t) for t in ('clang++', 'llvm-profdata', 'llvm-cov', 'llvm-objdump')}
+        missing = [t for t, path in tools.items() if not path]
+        self.assertFalse(missing, f'needed (tools/debian-packages.txt): {missing}')
+        temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_product_')
+        self.addCleanup(temporary.cleanup)
+        source, build = os.path.join(temporary.name, 'src'), os.path.join(temporary.name, 'build')
+        for rel, text in PRODUCT.items():
+            os.makedirs(os.path.dirname(os.path.join(source, rel)), exist_ok=True)
+            pathlib.Path(source, rel).write_text(text, encoding='utf-8')
+        os.makedirs(build)
+        flags = ['-std=c++20', '-O0', '-fprofile-instr-generate', '-fcoverage-mapping', '-ffunction-sections',
+                 '-fdata-sections', f'-I{source}']
+        database, objects = [], {}
+        for rel in PRODUCT:
+            if rel.endswith('.cpp'):
+                obj = os.path.join(build, rel.replace('/', '_') + '.o')
+                command = [tools['clang++'], *flags, '-c', os.path.join(source, rel), '-o', obj]
+                subprocess.run(command, check=True)
+                database.append({'directory': build, 'file': os.path.join(source, rel), 'arguments': command})
+                objects[rel] = obj
+        pathlib.Path(build, 'compile_commands.json').write_text(json.dumps(database), encoding='utf-8')
+        product = [objects['framework/List.cpp'], objects['ai/Minister.cpp']]
+        profiles = []
+        for program, main in (('game', 'app/main.cpp'), ('test', 'tests/ai/MinisterTest.cpp')):
+            path = os.path.join(build, program)
+            subprocess.run([tools['clang++'], '-fprofile-instr-generate', objects[main], *product, '-o', path],
+                           check=True)
+            profiles.append(os.path.join(build, program + '.profraw'))
+            subprocess.run([path], check=True, env={**os.environ, 'LLVM_PROFILE_FILE': profiles[-1]})
+        profile = os.path.join(build, 'all.profdata')
+        subprocess.run([tools['llvm-profdata'], 'merge', '-sparse', *profiles, '-o', profile], check=True)
+        export = subprocess.run([tools['llvm-cov'], 'export', '-format=text', '-skip-expansions',
+                                 f'-instr-profile={profile}', os.path.join(build, 'game'), '-object',
+                                 os.path.join(build, 'test'), '-ignore-filename-regex=/tests/'],
+                                check=True, capture_output=True, text=True).stdout
+        pathlib.Path(build, 'export.json').write_text(export, encoding='utf-8')
+        references = os.path.join(build, 'references.json')
+        subprocess.run([sys.executable, SCRIPT, '--scan-references', references, '--source', source,
+                        '--compile-commands', os.path.join(build, 'compile_commands.json'), '-j', '2', '--objects',
+                        *product, objects['app/main.cpp']], check=True)
+
+        def run(listed, code):
+            path = os.path.join(build, 'decisions.md')
+            pathlib.Path(path).write_text('## Functions no rule calls\n' + listed, encoding='utf-8')
+            done = subprocess.run([sys.executable, SCRIPT, '--export', os.path.join(build, 'export.json'),
+                                   '--source', source, '--out', build, '--references', references,
+                                   '--no-caller', path], capture_output=True, text=True)
+            self.assertEqual(done.returncode, code, done.stdout + done.stderr)
+            return done.stdout + done.stderr
+
+        whole = ('- `TMinister::Run`, `RemoveUnitCaller`, `TMinister::Rank() const`, `Twice`: why\n'
+                 '### Reached only by tests\n'
+                 '- `TPersonalityMinister::GetCount`, `RemoveUnit`, `TMinister::Rank()`: why\n')
+        printed = run(whole, 0)
+        self.assertEqual(pathlib.Path(build, 'tests-only.txt').read_text(encoding='utf-8').splitlines(), [
+            'ai/Minister.cpp:5\tTMinister::Rank()', 'ai/Minister.cpp:7\tTPersonalityMinister::GetCount() const',
+            'ai/Minister.cpp:9\tRemoveUnit()'])
+        self.assertIn('ai/Minister.h:15\tTwice(...) [template, never instantiated]',
+                      pathlib.Path(build, 'never-run.txt').read_text(encoding='utf-8').splitlines())
+        self.assertIn('templates never instantiated, so never measured: 1 functions', printed)
+        # Each left off its part is told.
+        cases = [  # the list, what the report prints
+            (whole.replace('`TPersonalityMinister::GetCount`, ', ''),
+             'ai/Minister.cpp:7\tTPersonalityMinister::GetCount() const'),
+            (whole.replace('`RemoveUnit`, ', ''), 'ai/Minister.cpp:9\tRemoveUnit()'),
+            (whole.replace(', `TMinister::Rank() const`', ''), 'ai/Minister.cpp:4\tTMinister::Rank() const'),
+            (whole.replace(', `Twice`', ''), 'ai/Minister.h:15\tTwice(...) [template, never instantiated]'),
+        ]
+        for listed, line in cases:
+            with self.subTest(line=line):
+                self.assertIn(line, run(listed, 4))
 
 
 LAMBDA_SOURCE = """void InstallHooks()
@@ -429,6 +824,36 @@ class ReadNoCaller(unittest.TestCase):
         with self.assertRaises(SystemExit) as raised:
             report.read_no_caller('/nonexistent/decisions.md')
         self.assertIn('cannot read the no-caller list', str(raised.exception))
+
+
+COVERAGE = os.path.join(HERE, '..', '..', 'tools', 'coverage')
+
+
+class CoverageOptions(unittest.TestCase):
+    """tools/coverage reads its options by the game's rule: each fault refused with words and 2 before anything
+    is built or run."""
+
+    def test_table(self):
+        cases = [  # the options, the words
+            (['-j', 'abc'], '-j needs a number of jobs from 1 to 256, not "abc"'),
+            (['-j0'], '-j needs a number of jobs from 1 to 256, not "0"'),
+            (['-j'], '-j needs a number of jobs from 1 to 256'),
+            (['-j', '--report-only'], '-j needs a number of jobs from 1 to 256, and --report-only after it is an option'),
+            (['-j4', '-j', '2'], '-j is given twice: give it once'),
+            (['--no-caller'], '--no-caller needs a list of functions (docs/decisions.md)'),
+            (['--no-caller', ''], '--no-caller needs a list of functions (docs/decisions.md), and the value given is '
+                                  'empty'),
+            (['--no-caller', '/no/such/list.md'], '--no-caller: no file "/no/such/list.md"'),
+            (['--report-only=yes'], '--report-only takes no value'),
+            (['--report'], 'unknown option "--report" (--help lists the options)'),
+            (['stray'], 'unknown argument "stray" (--help lists the options)'),
+        ]
+        for args, words in cases:
+            with self.subTest(args=args):
+                run = subprocess.run(['bash', COVERAGE, *args], capture_output=True, text=True)
+                self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+                self.assertIn(f'coverage: {words}', run.stderr)
+                self.assertEqual(run.stdout, '')
 
 
 if __name__ == '__main__':

@@ -6,7 +6,10 @@
 # (one byte a letter, as the game writes them). Saved worlds alike, or alike but for a tile's first civilian,
 # pass and say how many lines and sea zones each script held; a script not written, empty, cut short or
 # without a sea zone, zones or lines that differ anywhere in the scripts, and a world restored otherwise on a
-# joining machine fail the run, each named.
+# joining machine fail the run, each named; so do a joining machine killed during the game, one that leaves out
+# a turn's digest, a game whose joining machines' powers were all lost (no saved copy compared), a lone
+# civilian on another tile in a copy, and a machine that played to the end and names no world. Bad options are
+# refused with words and 2, before any game is played.
 #   tests/tools/NetStepRunTest.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$(cd "${1:?the source folder}" && pwd)
@@ -43,6 +46,8 @@ script_of() {
   if [ "$machine" != host ] && [[ $world == Civilians* ]]; then
     civilians=("civi 2 1200" "civi 3 1201" "civi 1 1302" "civi 4 1303" "civi 2 1404")
   fi
+  # A lone civilian one tile on in a joining machine's copy.
+  [ "$world/$machine/$slot" = "Lone Civilian Moved/c1/1" ] && civilians[4]="civi 3 1405"
   printf '%s\n' "${civilians[@]}"
   if [ "$world/$machine" = "Civilians Then An Army/c1" ]; then echo "army 17 2 3"; else echo "army 17 2 2"; fi
   echo "port 1500"
@@ -90,8 +95,22 @@ else
   own=${machine#c}
   [ "$world/$machine/$slot" = "World Apart/c2/1" ] && made=w1
 fi
-echo "turn 1 digest 0a1b2c3d"
-echo "turns 1 slot $own digest 0a1b2c3d world $made refused 0"
+# Three turns, each with its digest; then the last line, with the world as made or restored. A joining
+# machine killed after its first turn, one that leaves out a turn, two whose powers are lost in the third turn
+# and one that names no world, each in the restored game.
+case "$world/$machine/$slot" in
+  "Joiner Killed/c2/1") echo "turn 1 digest 0a1b2c31"; kill -9 $$ ;;
+esac
+played="1 2 3"
+[ "$world/$machine/$slot" = "Turns Unreported/c1/1" ] && played="1 3"
+for turn in $played; do echo "turn $turn digest 0a1b2c3$turn"; done
+if [ "$world/$slot" = "No Saves Compared/1" ] && [ "$machine" != host ]; then
+  echo "turns 4 slot $own lost"
+  exit 0
+fi
+named=" world $made"
+[ "$world/$machine/$slot" = "No World/c2/1" ] && named=
+echo "turns 3 slot $own digest 0a1b2c33$named refused 0"
 STAND_IN
 chmod +x "$scratch/bin/talvorensia"
 
@@ -108,7 +127,8 @@ cd "$scratch/work"
 passing=$!
 "$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/failing \
   "Script Refused" "Script Silent" "Script Empty" "Script Cut" "No Zones" "Zones Apart" "Civilians Then An Army" \
-  "World Apart" > failing.txt 2>&1 &
+  "World Apart" "Joiner Killed" "Turns Unreported" "No Saves Compared" "Lone Civilian Moved" "No World" \
+  > failing.txt 2>&1 &
 failing=$!
 wait $passing
 code=$?
@@ -149,10 +169,54 @@ expect "Zones Apart" "script 3: > zone 2 Grey Sea"
 expect "Civilians Then An Army" "saved worlds at the end: DIFFER"
 expect "Civilians Then An Army" "2 lines other than a tile's first civilian"
 expect "World Apart" "world as made DIFFERS on c2"
+# What failed and passed before: a joining machine killed, turns a joining machine played and did not report,
+# saved worlds of which none was compared, a lone civilian on another tile and a machine that names no world.
+expect "Joiner Killed" "the c2 ended with 137 (killed by signal 9)"
+expect "Joiner Killed" "c2 reported no digest for turns 2-3 of the game, which it was to report"
+expect "Joiner Killed" "NO WORLD as made reported by c2"
+expect "Turns Unreported" "c1 reported no digest for turn 2 of the game, which it was to report"
+expect "Turns Unreported" ", 2 in step,"
+expect "No Saves Compared" "c1 3 turns (its power lost, turn 3)"
+expect "No Saves Compared" "saved worlds at the end: NONE COMPARED"
+expect "No Saves Compared" "worlds as made: NONE COMPARED"
+expect "Lone Civilian Moved" "saved worlds at the end: DIFFER"
+expect "Lone Civilian Moved" "2 lines other than a tile's first civilian"
+expect "No World" "NO WORLD as made reported by c2"
+# Each fault alone fails its world: the worlds' other checks pass.
+for world in "Turns Unreported" "Lone Civilian Moved" "No World"; do
+  block_of "$world" failing.txt | grep -q "saved worlds at the restore: each joining machine's copy compared (2) agrees" ||
+    fail "$world: the restore's saves, alike, not passed"
+done
 for world in "Script Refused" "Script Empty" "World Apart"; do
   block_of "$world" failing.txt | grep -q "saved worlds at the restore: each joining machine's copy compared (2) agrees" ||
     fail "$world: the restore's saves, alike, not passed"
 done
+
+# Options read by the game's rule: each refused with its words and 2, before any game is played.
+refused() {
+  local text=$1 out code
+  shift
+  out=$("$tool" --binary "$scratch/bin/talvorensia" --out runs/refused "$@" 2>&1)
+  code=$?
+  [ $code -eq 2 ] || fail "$* ended with $code, not 2"
+  grep -qF -- "net-step-run: $text" <<< "$out" || fail "$*: no \"$text\" in: $out"
+}
+refused 'unknown option "--turn" (--help lists the options)' --turn 2
+refused '--turns needs a number of turns from 1 to 32767' --turns
+refused '--turns needs a number of turns from 1 to 32767, and the value given is empty' --turns ""
+refused '--turns needs a number of turns from 1 to 32767, and --restore after it is an option' --turns --restore 1
+refused '--turns needs a number of turns from 1 to 32767, not "abc"' --turns abc
+refused '--turns needs a number of turns from 1 to 32767, not "0"' --turns=0
+refused '--turns needs a number of turns from 1 to 32767, not "99999999999"' --turns 99999999999
+refused '--turns needs a number of turns from 1 to 32767, not "0x10"' --turns 0x10
+refused '--timeout needs a number of seconds from 1 to 86400, not "abc"' --timeout abc
+refused '--restore needs a number of turns from 1 to 32767, not "-1"' --restore -1
+refused '--slow-link needs a number of milliseconds from 1 to 60000, not "1x"' --slow-link 1x
+refused '--fall needs a great power and a game turn, POWER@TURN (0-6, 0-30000), not "7@1"' --fall 7@1
+refused '--game-dir needs a game folder, and --turns after it is an option' --game-dir --turns 2
+refused '--turns is given twice: give it once' --turns 1 --turns 2
+refused '--help takes no value' --help=yes
+[ -e runs/refused ] && fail "a refused run made its output folder"
 
 if [ $failures -gt 0 ]; then
   echo "--- the passing run"

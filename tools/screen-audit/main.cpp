@@ -20,7 +20,10 @@
 // frame that cannot be written ends the audit with 2, naming the file. --label-figures prints how each map
 // label read by its letters on each screen, at 640 x 480 and at 1280 x 960 (the window shows each frame pixel
 // as four there), and each screen's worst name. --difficulty (0-4, default 2) and --historical-names make the
-// game as the set-up's level and names choice do.
+// game as the set-up's level and names choice do; --power (0-6, default 0) is the great power at the controls,
+// --turns (0-32767, default 5) the turns played first. Options are read by the game's rule (tools/OptionWords.h):
+// a value left out, empty, not a whole number or out of range, an option in its place, an unknown option or one
+// given twice is refused with words and 2.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -79,6 +82,7 @@
 #include "screens/trade/DiplomacyTemplates.h"
 #include "tools/AuditFrames.h"
 #include "tools/BarTexts.h"
+#include "tools/OptionWords.h"
 #include "tools/ScreenAudit.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
@@ -119,6 +123,7 @@ struct Options {
     int16_t fDifficulty = 2;
     bool fHistoricalNames = false;
     int16_t fPower = 0;
+    bool fHelp = false;
 };
 
 // The screens the game shows and the argument each is shown with (-1: the power at the controls). The
@@ -1036,31 +1041,37 @@ private:
     std::optional<tools::LongestNames> fNames;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options)
+// The options, read by the game's rule (tools/OptionWords.h); why they are refused, or empty.
+std::string ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--game-dir" && hasValue)
-            options.fGameDir = argv[++i];
-        else if (arg == "--frames" && hasValue)
-            options.fFrames = argv[++i];
-        else if (arg == "--seed" && hasValue)
-            options.fSeed = argv[++i];
-        else if (arg == "--turns" && hasValue)
-            options.fTurns = std::atoi(argv[++i]);
-        else if (arg == "--label-figures")
-            options.fLabelFigures = true;
-        else if (arg == "--difficulty" && hasValue)
-            options.fDifficulty = int16_t(std::clamp(std::atoi(argv[++i]), 0, 4));
-        else if (arg == "--historical-names")
-            options.fHistoricalNames = true;
-        else if (arg == "--power" && hasValue)
-            options.fPower = int16_t(std::clamp(std::atoi(argv[++i]), 0, 6));
-        else
-            return false;
+    tools::OptionWords words(argc, argv);
+    while (words.Next()) {
+        const std::string_view name = words.Name();
+        int32_t number = 0;
+        if (name == "--game-dir") {
+            words.Value("a game folder", options.fGameDir);
+        } else if (name == "--frames") {
+            words.Value("a folder", options.fFrames);
+        } else if (name == "--seed") {
+            words.Value("a seed text", options.fSeed);
+        } else if (name == "--turns") {
+            if (words.Number("a number of turns from 0 to 32767", 0, 32767, number)) options.fTurns = number;
+        } else if (name == "--label-figures") {
+            if (words.Flag()) options.fLabelFigures = true;
+        } else if (name == "--difficulty") {
+            if (words.Number("a difficulty from 0 to 4", 0, 4, number)) options.fDifficulty = int16_t(number);
+        } else if (name == "--historical-names") {
+            if (words.Flag()) options.fHistoricalNames = true;
+        } else if (name == "--power") {
+            if (words.Number("a great power from 0 to 6", 0, 6, number)) options.fPower = int16_t(number);
+        } else if (name == "--help") {
+            if (words.Flag()) options.fHelp = true;
+        } else {
+            words.Unknown();
+        }
     }
-    return !options.fGameDir.empty();
+    if (words.Error().empty() && !options.fHelp && options.fGameDir.empty()) words.Refuse("--game-dir DIR is needed");
+    return words.Error();
 }
 
 // Every great power goes to war with each country across its land borders in the turn before the last,
@@ -1207,10 +1218,15 @@ void PrintLabelFigures(const std::vector<tools::LabelFigures>& labels)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] "
-                             "[--frames DIR] [--label-figures] [--difficulty N] [--historical-names]\n");
+    constexpr const char* kUsage = "usage: screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] "
+                                   "[--frames DIR] [--label-figures] [--difficulty N] [--historical-names]\n";
+    if (const std::string error = ParseOptions(argc, argv, options); !error.empty()) {
+        std::fprintf(stderr, "screen-audit: %s\n%s", error.c_str(), kUsage);
         return 2;
+    }
+    if (options.fHelp) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     if (!os::DirectoryExists(options.fGameDir)) {
         std::fprintf(stderr, "screen-audit: no game folder \"%s\"\n", options.fGameDir.c_str());
