@@ -993,9 +993,12 @@ void CreatePortZone(int tile)
     const int country = CountryByte(*t);
     auto* port = new TPortZone;
     port->fPortTile = int16_t(tile);
-    port->SetCentre(country, -1);
-    // The centre only served to place the hidden marker; the port itself is the label origin.
-    const int centre = port->fMarkerTile;
+    // The centre only serves to place the hidden marker; the port itself is the label origin. What the centre
+    // tile held before is put back once the port has a harbour.
+    const int centre = GetCodeCentreTile(country, false);
+    const TileRec* centreTile = map->GetTile(centre);
+    const int8_t underCentre = centreTile ? centreTile->fZoneMarker : kMarkerNone;
+    port->SetCentre(country, centre);
     port->fLabelOrigin = tile;
     port->ChooseNamePattern();
     port->NameZone(nullptr, nullptr);
@@ -1015,17 +1018,33 @@ void CreatePortZone(int tile)
     }
     if (harbour < 0) harbour = RiverMouth(tile);
     if (harbour < 0) return;
-    if (TZone* sea = GetZoneOfTile(harbour)) {
+    // The hidden marker written at the centre belongs to no tile of the port: the centre's own marker
+    // (another port's harbour or an open sea's marker, when it lies at sea) is back before the port's marker
+    // tile is sought, so that the search sees the markers every port leaves, and only them.
+    SetMarker(centre, underCentre);
+    // The port opens onto the open sea of its harbour, also where the harbour is another port's already
+    // (the mouth of a river two capitals share): the port made later opened onto the first one, so which of
+    // the two had no marker tile followed the order they were made in.
+    const TileRec* harbourTile = map->GetTile(harbour);
+    if (TZone* sea = gOcean && HasZoneCode(*harbourTile) ? gOcean->GetZoneByCode(CountryByte(*harbourTile))
+                                                         : nullptr) {
         port->AddNeighbourZone(sea);
         sea->AddNeighbourZone(port);
     }
+    // A port made before may have found its marker tile where this harbour now lies, free then: it seeks its
+    // marker tile again. A marker tile is so the first free tile of the spiral around its harbour among the
+    // harbours of all the ports there are, whatever order the capitals were founded in (every machine of a
+    // network game founds them in its own), and never another port's harbour.
+    const int8_t underHarbour = harbourTile->fZoneMarker;
     SetMarker(harbour, kMarkerHarbour);
     port->fLabelOrigin = harbour;
     port->fMarkerTile = int16_t(port->GetLabelTile());
-    // The hidden marker written at the centre belongs to no tile of the port any more.
-    if (centre >= 0 && centre != port->fMarkerTile) {
-        TileRec* c = map->GetTile(centre);
-        if (c && c->fZoneMarker == -kMarkerPortZone) c->fZoneMarker = kMarkerNone;
+    for (TPortZone* other = FirstPortZone(); other; other = NextPortZone(other)) {
+        if (other == port || other->fMarkerTile != harbour) continue;
+        other->fMarkerTile = int16_t(other->GetLabelTile());
+        // A fleet marker shown (or hidden again) there goes along.
+        if (underHarbour == kMarkerPortZone || underHarbour == -kMarkerPortZone)
+            SetMarker(other->fMarkerTile, underHarbour);
     }
 }
 
