@@ -12,12 +12,19 @@ namespace {
 
 class QuickDraw : public ::testing::Test {
 protected:
-    void SetUp() override { ResetDrawingLayer(); }
+    void SetUp() override
+    {
+        ResetDrawingLayer();
+        fPalette = GetGamePalette();
+    }
     void TearDown() override
     {
         for (GWorldPtr w : fWorlds) DisposeGWorld(w);
         ResetDrawingLayer();
         SetPictureHooks(nullptr, nullptr);
+        // A test that sets the game's colours leaves them as it found them: the pinned pictures drawn later
+        // in the same run depend on them.
+        SetGamePalette(fPalette);
     }
     GWorldPtr MakeWorld(int32_t width, int32_t height, int16_t depth = 8)
     {
@@ -27,6 +34,7 @@ protected:
         return w;
     }
     std::vector<GWorldPtr> fWorlds;
+    os::Palette fPalette;
 };
 
 void UseDejaVu()
