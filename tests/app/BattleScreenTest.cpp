@@ -166,8 +166,11 @@ protected:
         const int province = gCountries[kEnemyPower]->GetCapitalProvince();
         fBattle = new TArmyBattle;
         fBattle->Init();
-        fBattle->Setup(Stack(kLocalPower, province, attackers), Stack(kEnemyPower, province, defenders), 0,
-                       fortLevel, province);
+        // Made one after the other: the order a call's arguments are reckoned in is the compiler's, and
+        // fStacks lists the attacker first.
+        TArmyStack* attacker = Stack(kLocalPower, province, attackers);
+        TArmyStack* defender = Stack(kEnemyPower, province, defenders);
+        fBattle->Setup(attacker, defender, 0, fortLevel, province);
         fBattle->Start();
     }
     // The person places each of the side's units by a click on a free hex of its zone.
