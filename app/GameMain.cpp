@@ -175,6 +175,24 @@ bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& err
     return true;
 }
 
+bool TakeRunFolder(const std::string& folder, std::string_view figure, bool& ownStrings)
+{
+    if (folder.empty()) {
+        SetOffensiveWords({});
+        return true;
+    }
+    const std::string previousFolder = os::GameFolder();
+    os::SetGameFolder(folder);
+    std::string error, note;
+    if (!ReadRunFolder(folder, ownStrings, error, note, figure)) {
+        os::SetGameFolder(previousFolder);
+        std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
+        return false;
+    }
+    if (!note.empty()) std::fprintf(stderr, "talvorensia: %s\n", note.c_str());
+    return true;
+}
+
 namespace {
 
 // Our options, each of which is given once: given twice, the last would be taken and the first passed over.
@@ -536,21 +554,9 @@ int RunAutoPlay(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
     const std::string previousFolder = os::GameFolder();
-    // The game folder named on the command line is the only folder read; without one the game reads
-    // no data file (its place names are then not filtered by the refused words).
+    // The game folder named on the command line is the only folder read.
     bool ownStrings = false;
-    if (options.fGameDir.empty()) {
-        SetOffensiveWords({});
-    } else {
-        os::SetGameFolder(options.fGameDir);
-        std::string error, note;
-        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note, "hash")) {
-            os::SetGameFolder(previousFolder);
-            std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
-            return 1;
-        }
-        if (!note.empty()) std::fprintf(stderr, "talvorensia: %s\n", note.c_str());
-    }
+    if (!TakeRunFolder(options.fGameDir, "hash", ownStrings)) return 1;
     InstallGameMapMaker(true);
     InstallArmyManager(); // land combat and its reports, as the game has them
     InstallComputerPlayers();
