@@ -80,8 +80,10 @@ std::string ReadAsTheGame(std::vector<const char*> args)
 {
     args.insert(args.begin(), "game");
     constexpr std::string_view kOptions[] = {"--saves", "--turns"};
-    constexpr os::CommandLineQuotes kQuotes = {[](std::string_view word) { return "<" + std::string(word) + ">"; },
-                                               [](std::string_view word) { return "[" + std::string(word) + "]"; }};
+    constexpr os::CommandLineQuotes kQuotes = {
+        [](std::string_view word) { return "<" + std::string(word) + ">"; },
+        [](std::string_view word) { return "[" + std::string(word) + "]"; },
+    };
     os::CommandLineWords words(int(args.size()), args.data(), kOptions, kQuotes);
     std::vector<std::string> saves, others;
     int32_t turns = -1;
