@@ -184,6 +184,19 @@ protected:
             if (s->fOwner == power) return s->fZone;
         return nullptr;
     }
+    // The same with the power's fleet chosen in its sea zone: the fleet, or null; the power in `power`, the
+    // zone in `home`.
+    TTaskForce* StartScenarioWithFleetChosen(int16_t& power, TZone*& home)
+    {
+        power = StartScenarioWithFleet();
+        if (power < 0) return nullptr;
+        home = FleetZone(power);
+        if (!home) {
+            Fail("the power has no warship");
+            return nullptr;
+        }
+        return ChooseFleet(home);
+    }
     // The first zone beside the zone that is open sea (no port's), or null.
     static TZone* OpenSeaBeside(const TZone* zone)
     {

@@ -87,11 +87,9 @@ TEST_F(EndToEndOrdersTest, WithTheGameMenuOpenTheBarTellsOfTheMenuAndItsLabelsAc
 // civilian that waits for orders, on the detailed map, whose bar no longer tells the fleet's order.
 TEST_F(EndToEndOrdersTest, BackOnTheMapAfterAFleetsOrderTheBarNoLongerTellsTheOrder)
 {
-    const int16_t power = StartScenarioWithFleet();
-    ASSERT_GE(power, 0);
-    TZone* home = FleetZone(power);
-    ASSERT_NE(home, nullptr);
-    TTaskForce* fleet = ChooseFleet(home);
+    int16_t power = -1;
+    TZone* home = nullptr;
+    TTaskForce* fleet = StartScenarioWithFleetChosen(power, home);
     ASSERT_NE(fleet, nullptr);
     TZone* next = OpenSeaBeside(home);
     ASSERT_NE(next, nullptr);

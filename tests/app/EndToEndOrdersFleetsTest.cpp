@@ -124,10 +124,9 @@ TEST_F(EndToEndOrdersTest, TheToolbarHoldsTheChosenShipsBackForATurnOrForGood)
 
 TEST_F(EndToEndOrdersTest, TheRosterShowsTheFleetAndTheFleetsAreDissolved)
 {
-    const int16_t power = StartScenarioWithFleet();
-    ASSERT_GE(power, 0);
-    TZone* home = FleetZone(power);
-    ASSERT_NE(ChooseFleet(home), nullptr);
+    int16_t power = -1;
+    TZone* home = nullptr;
+    ASSERT_NE(StartScenarioWithFleetChosen(power, home), nullptr);
 
     // A click on the chosen fleet's marker opens its roster, one line a ship. A click on the first ship's name
     // opens the rename dialog, where the person types a new name and presses OK; the roster then shows it.
