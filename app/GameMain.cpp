@@ -15,6 +15,7 @@
 #include "oslayer/App.h"
 #include "oslayer/BoxQuote.h"
 #include "oslayer/CodePage.h"
+#include "oslayer/CommandLineWords.h"
 #include "oslayer/FileSizeSignal.h"
 #include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
@@ -38,7 +39,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,13 +83,6 @@ std::string HeadlessRunWithoutEnd(const StartOptions& options)
            "without a person";
 }
 
-// Whether a word is written as our options are ("--load", "--report=r.json"). After an option that takes a
-// value, such a word is an option in the value's place ("--load --players 1"): the value was left out.
-bool IsOptionWord(std::string_view word)
-{
-    return word.size() > 2 && word.starts_with("--");
-}
-
 // A note holds what the message window's field holds.
 constexpr size_t kNoteLetters = 255;
 
@@ -106,89 +99,6 @@ bool ParsePowerAtTurn(const std::string& text, int32_t& power, int32_t& turn)
     turn = int32_t(t);
     return true;
 }
-
-// The words of the command line, read one after the other. Every option that takes a value reads it here, by
-// one rule: the word after the option, or what follows its '=' in the same word ("--report=r.json"). A value
-// left out, an empty one (an unset shell variable) or an option in its place ("--autoplay --turns 2" would
-// play the seed "--turns") is refused with words; a value that starts with "--" is written after the '='.
-class CommandLineWords {
-public:
-    CommandLineWords(int argc, char** argv, std::string& error) : fArgc(argc), fArgv(argv), fError(error) {}
-
-    // Moves to the next word; false past the last one, or once a value was refused.
-    bool Next()
-    {
-        if (!fError.empty() || ++fAt >= fArgc) return false;
-        fWord = fArgv[fAt];
-        const size_t equals = IsOptionWord(fWord) ? fWord.find('=') : std::string_view::npos;
-        fName = fWord.substr(0, equals);
-        fAttached = equals != std::string_view::npos ? std::optional(fWord.substr(equals + 1)) : std::nullopt;
-        return true;
-    }
-    std::string_view Word() const { return fWord; }
-    // The option's name: the word up to its '='.
-    std::string_view Name() const { return fName; }
-
-    // An option that takes no value: one written after its '=' is refused.
-    bool NoValue()
-    {
-        if (fAttached) fError = std::string(fName) + " takes no value";
-        return !fAttached;
-    }
-    // The option's value; `needs` says what it is ("a seed text").
-    bool Value(std::string_view needs, std::string& value)
-    {
-        std::string_view text;
-        if (fAttached) {
-            text = *fAttached;
-        } else if (fAt + 1 >= fArgc) {
-            return Refuse(needs, "");
-        } else if (IsOptionWord(fArgv[fAt + 1])) {
-            return Refuse(needs, ", and " + os::ShortenForBox(fArgv[fAt + 1]) +
-                                     " after it is an option (a value that starts with \"--\" is written " +
-                                     std::string(fName) + "=VALUE)");
-        } else {
-            text = fArgv[++fAt];
-        }
-        if (text.empty()) return Refuse(needs, ", and the value given is empty");
-        value = text;
-        return true;
-    }
-    // A whole number from `lowest` to `highest` as the option's value.
-    bool Number(std::string_view needs, int32_t lowest, int32_t highest, int32_t& value)
-    {
-        std::string text;
-        if (!Value(needs, text)) return false;
-        char* end = nullptr;
-        const long number = std::strtol(text.c_str(), &end, 10);
-        if (end == text.c_str() || *end != '\0' || number < lowest || number > highest)
-            return Refuse(needs, ", not " + QuotedName(text));
-        value = int32_t(number);
-        return true;
-    }
-    // The words after the value that are no option, each one more value (--compare-saves SAVE SAVE...).
-    bool MoreValues(std::string_view needs, std::vector<std::string>& values)
-    {
-        while (fAt + 1 < fArgc && !IsOptionWord(fArgv[fAt + 1])) {
-            if (*fArgv[fAt + 1] == '\0') return Refuse(needs, ", and the value given is empty");
-            values.emplace_back(fArgv[++fAt]);
-        }
-        return true;
-    }
-    bool Refuse(std::string_view needs, const std::string& why)
-    {
-        fError = std::string(fName) + " needs " + std::string(needs) + why;
-        return false;
-    }
-
-private:
-    int fArgc;
-    char** fArgv;
-    std::string& fError;
-    int fAt = 0;
-    std::string_view fWord, fName;
-    std::optional<std::string_view> fAttached;
-};
 
 bool EndsInSavedGameExtension(std::string_view word)
 {
@@ -262,6 +172,24 @@ bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& err
         note = "the game folder " + quoted + " holds no refused-word list (Data/refused.txt): the game is played "
                "on with its place names unfiltered, so its " + figured +
                " may not be that of the data set's game";
+    return true;
+}
+
+bool TakeRunFolder(const std::string& folder, std::string_view figure, bool& ownStrings)
+{
+    if (folder.empty()) {
+        SetOffensiveWords({});
+        return true;
+    }
+    const std::string previousFolder = os::GameFolder();
+    os::SetGameFolder(folder);
+    std::string error, note;
+    if (!ReadRunFolder(folder, ownStrings, error, note, figure)) {
+        os::SetGameFolder(previousFolder);
+        std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
+        return false;
+    }
+    if (!note.empty()) std::fprintf(stderr, "talvorensia: %s\n", note.c_str());
     return true;
 }
 
@@ -373,20 +301,15 @@ bool HeadlessRunIsUnscripted(const StartOptions& options)
 StartOptions ParseStartOptions(int argc, char** argv)
 {
     StartOptions options;
-    CommandLineWords words(argc, argv, options.fError);
-    std::vector<std::string_view> given;
+    // A word our refusal names is shown as a message box's text quotes it, so a long path keeps the line.
+    constexpr os::CommandLineQuotes kQuotes = {[](std::string_view word) { return os::ShortenForBox(word); },
+                                               QuotedName};
+    os::CommandLineWords words(argc, argv, kOwnOptions, kQuotes);
     while (words.Next()) {
         const std::string_view name = words.Name();
         std::string value;
-        if (std::find(std::begin(kOwnOptions), std::end(kOwnOptions), name) != std::end(kOwnOptions)) {
-            if (std::find(given.begin(), given.end(), name) != given.end()) {
-                options.fError = std::string(name) + " is given twice: give it once";
-                break;
-            }
-            given.push_back(name);
-        }
         if (name == "--headless") {
-            options.fHeadless = words.NoValue();
+            options.fHeadless = words.Flag();
         } else if (name == "--game-dir") {
             // An empty name names no folder: taken as the working folder, it would start some other game.
             words.Value("a folder", options.fGameDir);
@@ -404,7 +327,7 @@ StartOptions ParseStartOptions(int argc, char** argv)
             if (!words.Value(kNeeds, value)) continue;
             options.fCompareSaves.push_back(value);
             if (words.MoreValues(kNeeds, options.fCompareSaves) && options.fCompareSaves.size() < 2)
-                words.Refuse(kNeeds, "");
+                words.RefuseValue(kNeeds, "");
         } else if (name == "--turns") {
             // A run-off counts turns in 16 bits.
             options.fTurnsGiven =
@@ -416,11 +339,11 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fDifficultyGiven = words.Number("a difficulty from 0 to 4", 0, 4, difficulty);
             options.fDifficulty = int16_t(difficulty);
         } else if (name == "--wars") {
-            options.fWars = words.NoValue();
+            options.fWars = words.Flag();
         } else if (name == "--battle" || name == "--sea-battle") {
             if (!options.fBattleSeed.empty()) {
-                options.fError = "--battle and --sea-battle each start their own game: give one of them";
-                break;
+                words.Refuse("--battle and --sea-battle each start their own game: give one of them");
+                continue;
             }
             options.fBattleAtSea = name == "--sea-battle";
             words.Value("a seed text", options.fBattleSeed);
@@ -435,12 +358,12 @@ StartOptions ParseStartOptions(int argc, char** argv)
             // drops is not looked at).
             const NameFault fault = GameNameFromUtf8(value, options.fHostName, options.fHostNameCut);
             if (fault != NameFault::kUsable) {
-                options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
-                                 : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
-                                                                  "tabs or other control characters"
-                                 : fault == NameFault::kNotShown
-                                     ? "--host: the game name holds a letter or sign the game cannot show"
-                                     : "--host: the game name is not UTF-8 text";
+                words.Refuse(fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
+                             : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
+                                                              "tabs or other control characters"
+                             : fault == NameFault::kNotShown
+                                 ? "--host: the game name holds a letter or sign the game cannot show"
+                                 : "--host: the game name is not UTF-8 text");
             }
         } else if (name == "--players") {
             words.Number("a number from 1 to 7", 1, 7, options.fNetPlayers);
@@ -450,41 +373,42 @@ StartOptions ParseStartOptions(int argc, char** argv)
             constexpr std::string_view kNeeds = "a great power and a game turn, POWER@TURN (0-6, 0-30000)";
             if (words.Value(kNeeds, value) &&
                 !ParsePowerAtTurn(value, options.fNetFallPower, options.fNetFallTurn))
-                words.Refuse(kNeeds, ", not " + QuotedName(value));
+                words.RefuseValue(kNeeds, ", not " + QuotedName(value));
         } else if (name == "--note") {
             if (!words.Value("a text", value)) continue;
             // A note is one line of the game's text, as a player writes it in the message window.
             std::string note;
             if (os::Utf8ToCp1252(value, note) != os::Utf8Conversion::kDone)
-                options.fError = "--note: the text is not UTF-8, or holds a letter or sign the game cannot show";
+                words.Refuse("--note: the text is not UTF-8, or holds a letter or sign the game cannot show");
             else if (note.size() > kNoteLetters)
-                options.fError = "--note: a note holds at most " + std::to_string(kNoteLetters) + " letters";
+                words.Refuse("--note: a note holds at most " + std::to_string(kNoteLetters) + " letters");
             else if (os::CheckNameBytes(note) != os::NameBytes::kShown)
-                options.fError = "--note: the text is blank or holds a line break, a tab or another control character";
+                words.Refuse("--note: the text is blank or holds a line break, a tab or another control character");
             else
                 options.fNetNote = note;
         } else if (name == "--load") {
             if (words.Value("a saved game", value)) options.fNetLoadPath = options.fNetLoadName = value;
         } else if (name == "--help") {
-            options.fShowHelp = words.NoValue();
+            options.fShowHelp = words.Flag();
         } else if (name == "--version") {
-            options.fShowVersion = words.NoValue();
+            options.fShowVersion = words.Flag();
         } else if (name == "--frame-bmp") {
             words.Value("a file", options.fFrameBmpPath);
         } else if (name == "--play-log") {
             words.Value("a file", options.fPlayLogPath);
         } else if (name == "--frame-bmp-after") {
             words.Number(kMillisecondsNeeded, 0, kMaxQuitAfterMs, options.fFrameBmpAfterMs);
-        } else if (IsOptionWord(words.Word()) && !EndsInSavedGameExtension(words.Word())) {
+        } else if (os::IsOptionWord(words.Word()) && !EndsInSavedGameExtension(words.Word())) {
             // Every option of ours is written with "--", and no switch of the game is: this is one mistyped,
             // which the game would pass over and start another game than the one asked for.
             const std::string shown = os::ShortenForBox(words.Word());
-            options.fError = "unknown option " + shown + " (--help lists the options; a file of that name is named "
-                             "as ./" + shown + ")";
+            words.Refuse("unknown option " + shown + " (--help lists the options; a file of that name is named "
+                         "as ./" + shown + ")");
         } else {
             options.fGameArgs.emplace_back(words.Word());
         }
     }
+    options.fError = words.Error();
     const bool network = !options.fHostName.empty() || !options.fJoinAddress.empty();
     if (options.fError.empty() && network) {
         if (!options.fHostName.empty() && !options.fJoinAddress.empty())
@@ -630,21 +554,9 @@ int RunAutoPlay(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
     const std::string previousFolder = os::GameFolder();
-    // The game folder named on the command line is the only folder read; without one the game reads
-    // no data file (its place names are then not filtered by the refused words).
+    // The game folder named on the command line is the only folder read.
     bool ownStrings = false;
-    if (options.fGameDir.empty()) {
-        SetOffensiveWords({});
-    } else {
-        os::SetGameFolder(options.fGameDir);
-        std::string error, note;
-        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note, "hash")) {
-            os::SetGameFolder(previousFolder);
-            std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
-            return 1;
-        }
-        if (!note.empty()) std::fprintf(stderr, "talvorensia: %s\n", note.c_str());
-    }
+    if (!TakeRunFolder(options.fGameDir, "hash", ownStrings)) return 1;
     InstallGameMapMaker(true);
     InstallArmyManager(); // land combat and its reports, as the game has them
     InstallComputerPlayers();

@@ -102,6 +102,11 @@ bool HeadlessRunIsUnscripted(const StartOptions& options);
 // it.
 bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& error, std::string& note,
                    std::string_view figure);
+// The game folder of a run without screens, `folder` (--game-dir, absolute): none named, the run reads no data
+// file (its place names are then not filtered by refused words); one named is made the game folder and read
+// (ReadRunFolder), and what it lacks is told on standard error. False when it cannot be used: the reason is
+// told and the game folder before it put back.
+bool TakeRunFolder(const std::string& folder, std::string_view figure, bool& ownStrings);
 
 // A name from the command line (a path, a word) as our messages on standard error quote it: whole up to a
 // length a terminal line shows, a longer one (a 5,000-letter --game-dir) with "..." in place of its middle.

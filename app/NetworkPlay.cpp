@@ -36,7 +36,6 @@
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
-#include "worldgen/UPlaceNames.h"
 
 namespace {
 
@@ -501,26 +500,14 @@ int RunNetworkPlayOptions(const StartOptions& given)
     o.fPerson = !o.fHost;
     // A client without a count plays the host's.
     o.fTurns = options.fTurnsGiven ? options.fAutoPlayTurns : o.fHost ? 1 : 0;
-    // As a computer-only run-off: only the game folder's files are read, so every machine names alike.
-    // The folder's texts, as a machine in a window has them: the notes of the session are told in them.
+    // As a computer-only run-off: only the game folder's files are read, so every machine names alike, and a
+    // folder whose data set is damaged or may not be read ends the start with the reason, as the game played on
+    // without it would be another world than the other machines'. The folder's texts, as a machine in a window
+    // has them: the notes of the session are told in them.
     bool ownStrings = false;
-    if (options.fGameDir.empty()) {
-        SetOffensiveWords({});
-    } else {
-        os::SetGameFolder(options.fGameDir);
-        // Read as a run off without a person reads it: a folder whose data set is damaged or may not be read
-        // ends the start with the reason, as the game played on without it would be another world than the
-        // other machines'; what the folder lacks is told.
-        std::string error, note;
-        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note, "digest")) {
-            os::SetGameFolder(previousFolder);
-            std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
-            return 1;
-        }
-        if (!note.empty()) std::fprintf(stderr, "talvorensia: %s\n", note.c_str());
-        // Where --save-slot saved it, "Save/mult0.tlv", when the working folder holds nothing of that name.
-        o.fLoadPath = SavedGamePathOf(options.fNetLoadName, options.fNetLoadPath);
-    }
+    if (!TakeRunFolder(options.fGameDir, "digest", ownStrings)) return 1;
+    // Where --save-slot saved it, "Save/mult0.tlv", when the working folder holds nothing of that name.
+    if (!options.fGameDir.empty()) o.fLoadPath = SavedGamePathOf(options.fNetLoadName, options.fNetLoadPath);
     o.fTurnChecked = [](int32_t turn, const std::string& digest, bool agrees) {
         std::printf("turn %d digest %s%s\n", int(turn), digest.c_str(), agrees ? "" : " differs");
         std::fflush(stdout);

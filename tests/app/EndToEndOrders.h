@@ -90,6 +90,16 @@ protected:
         ClickPoint(at);
         return gArmyMgr->fSelectedProvince == province ? true : Fail("the click did not select the army");
     }
+    // A world at Normal with its front toward a minor nation chosen (ChooseFront) and the army of the front's
+    // own province selected; true when all went so.
+    bool StartWithTheFrontsArmySelected(Front& front)
+    {
+        const int16_t power = StartAtNormal();
+        if (power < 0) return Fail("the game did not start");
+        front = ChooseFront(power);
+        if (front.fFrom < 0) return Fail("the power borders no minor nation");
+        return SelectArmy(front.fFrom);
+    }
     // At war with the neighbouring minor nation of the front since the turn before: war declared on the
     // diplomacy screen, the turn ended.
     bool AtWarOnTheFront(int16_t power, Front& front)
@@ -167,6 +177,34 @@ protected:
         if (!StartTheChosenScenario()) return -1;
         return gSimMgr->GetCurrentPower() == kFleetPower ? kFleetPower : int16_t(-1);
     }
+    // The sea zone of the power's first warship, or null.
+    static TZone* FleetZone(int16_t power)
+    {
+        for (TShip* s = gFirstShip; s; s = s->fNext)
+            if (s->fOwner == power) return s->fZone;
+        return nullptr;
+    }
+    // The same with the power's fleet chosen in its sea zone: the fleet, or null; the power in `power`, the
+    // zone in `home`.
+    TTaskForce* StartScenarioWithFleetChosen(int16_t& power, TZone*& home)
+    {
+        power = StartScenarioWithFleet();
+        if (power < 0) return nullptr;
+        home = FleetZone(power);
+        if (!home) {
+            Fail("the power has no warship");
+            return nullptr;
+        }
+        return ChooseFleet(home);
+    }
+    // The first zone beside the zone that is open sea (no port's), or null.
+    static TZone* OpenSeaBeside(const TZone* zone)
+    {
+        for (TZone* z : zone->fNeighbours)
+            if (!z->IsPortZone()) return z;
+        return nullptr;
+    }
+
     // The fleets' map in place of the detailed one, by the magnifying glass.
     bool ShowFleetsMap()
     {
@@ -213,6 +251,13 @@ protected:
         Run(60);
         return os::CurrentWindowCursor();
     }
+    // A tile of the zone on the fleets' map where a click gives the chosen fleet an order, or -1.
+    static int32_t OrderTileIn(const TZone* zone)
+    {
+        return FindOnFleetsMap(
+            [&](int32_t tile) { return GetZoneOfTile(tile) == zone && ClassifyNavyClick(tile, 0) == 0; });
+    }
+
     // A click on the zone's fleet marker chooses the fleet there; the task force chosen, or null.
     TTaskForce* ChooseFleet(TZone* zone)
     {

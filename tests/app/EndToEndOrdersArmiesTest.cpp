@@ -130,11 +130,8 @@ TEST_F(EndToEndOrdersTest, EachClickCodeShowsItsCursorAndItsWords)
 // a march the province that has no unit left to march.
 TEST_F(EndToEndOrdersTest, ARefusedClickSaysWhyOnTheInformationBar)
 {
-    const int16_t power = StartAtNormal();
-    ASSERT_GE(power, 0);
-    const Front front = ChooseFront(power);
-    ASSERT_GE(front.fEnemy, 0);
-    ASSERT_TRUE(SelectArmy(front.fFrom));
+    Front front;
+    ASSERT_TRUE(StartWithTheFrontsArmySelected(front));
     // At peace with the neighbour: the click on its province is refused.
     const Point enemy = PointInProvince(1, front.fTo);
     ASSERT_GE(enemy.h, 0);
@@ -162,10 +159,8 @@ TEST_F(EndToEndOrdersTest, ARefusedClickSaysWhyOnTheInformationBar)
 // The army toolbar's "later" button leaves the chosen army's idle units for later, in the game.
 TEST_F(EndToEndOrdersTest, TheArmyToolbarsLaterButtonLeavesTheChosenArmysIdleUnitsForLater)
 {
-    const int16_t power = StartAtNormal();
-    ASSERT_GE(power, 0);
-    const Front front = ChooseFront(power);
-    ASSERT_TRUE(SelectArmy(front.fFrom));
+    Front front;
+    ASSERT_TRUE(StartWithTheFrontsArmySelected(front));
     TView* toolbar = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("uarm"));
     TView* later = toolbar ? toolbar->FindSubView(MakeFourCC("latr")) : nullptr;
     ASSERT_TRUE(later && Shown(later)) << "the army toolbar's later button";
@@ -181,10 +176,8 @@ TEST_F(EndToEndOrdersTest, TheArmyToolbarsLaterButtonLeavesTheChosenArmysIdleUni
 // phase, while the rest of the map stays as it was.
 TEST_F(EndToEndOrdersTest, TheSelectedArmyIsMarkedOnTheMap)
 {
-    const int16_t power = StartAtNormal();
-    ASSERT_GE(power, 0);
-    const Front front = ChooseFront(power);
-    ASSERT_TRUE(SelectArmy(front.fFrom));
+    Front front;
+    ASSERT_TRUE(StartWithTheFrontsArmySelected(front));
     TMapDialog* map = ArmyMap();
     int32_t x = 0, y = 0;
     map->TileToViewPoint(gMapMgr->GetProvince(front.fFrom)->fCapitalTile, Point{map->fOriginX, map->fOriginY}, y, x, 1);

@@ -34,11 +34,8 @@ constexpr int32_t kMenuRight = 102 + 250; // the game menu's window lies left of
 // "Preferences" it tells what the Preferences button does; a click on the label "Back to the Game" goes back.
 TEST_F(EndToEndOrdersTest, WithTheGameMenuOpenTheBarTellsOfTheMenuAndItsLabelsActAsItsButtons)
 {
-    const int16_t power = StartAtNormal();
-    ASSERT_GE(power, 0);
-    const Front front = ChooseFront(power);
-    ASSERT_GE(front.fFrom, 0);
-    ASSERT_TRUE(SelectArmy(front.fFrom));
+    Front front;
+    ASSERT_TRUE(StartWithTheFrontsArmySelected(front));
     // A point right of the menu's place where the map tells what a click does.
     TMapDialog* map = ArmyMap();
     ASSERT_NE(map, nullptr);
@@ -90,22 +87,13 @@ TEST_F(EndToEndOrdersTest, WithTheGameMenuOpenTheBarTellsOfTheMenuAndItsLabelsAc
 // civilian that waits for orders, on the detailed map, whose bar no longer tells the fleet's order.
 TEST_F(EndToEndOrdersTest, BackOnTheMapAfterAFleetsOrderTheBarNoLongerTellsTheOrder)
 {
-    const int16_t power = StartScenarioWithFleet();
-    ASSERT_GE(power, 0);
+    int16_t power = -1;
     TZone* home = nullptr;
-    for (TShip* s = gFirstShip; s && !home; s = s->fNext)
-        if (s->fOwner == power) home = s->fZone;
-    ASSERT_NE(home, nullptr);
-    TTaskForce* fleet = ChooseFleet(home);
+    TTaskForce* fleet = StartScenarioWithFleetChosen(power, home);
     ASSERT_NE(fleet, nullptr);
-    TZone* next = nullptr;
-    for (TZone* z : home->fNeighbours)
-        if (!next && !z->IsPortZone()) next = z;
+    TZone* next = OpenSeaBeside(home);
     ASSERT_NE(next, nullptr);
-    const int32_t sea = FindOnFleetsMap([&](int32_t tile) {
-        return GetZoneOfTile(tile) == next && ClassifyNavyClick(tile, 0) == 0;
-    });
-    ASSERT_TRUE(OrderFleetAt(sea, 15));
+    ASSERT_TRUE(OrderFleetAt(OrderTileIn(next), 15));
     EXPECT_EQ(fleet->fMission, kMissionSail);
     Run(200);
     // The map goes on to the next civilian that waits for orders, on the detailed map.

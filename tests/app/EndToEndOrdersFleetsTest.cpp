@@ -14,14 +14,6 @@
 
 namespace {
 
-// The sea zone of the power's first warship.
-TZone* FleetZone(int16_t power)
-{
-    for (TShip* s = gFirstShip; s; s = s->fNext)
-        if (s->fOwner == power) return s->fZone;
-    return nullptr;
-}
-
 int32_t ShipsIn(const TZone* zone, int16_t power)
 {
     int32_t n = 0;
@@ -61,14 +53,9 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
 
     // One frigate stays behind; the other sails to the next sea zone.
     ASSERT_TRUE(LeaveOneShipBehind(1));
-    TZone* next = nullptr;
-    for (TZone* z : home->fNeighbours)
-        if (!next && !z->IsPortZone()) next = z;
+    TZone* next = OpenSeaBeside(home);
     ASSERT_NE(next, nullptr);
-    const int32_t sea = FindOnFleetsMap([&](int32_t tile) {
-        return GetZoneOfTile(tile) == next && ClassifyNavyClick(tile, 0) == 0;
-    });
-    ASSERT_TRUE(OrderFleetAt(sea, 15));
+    ASSERT_TRUE(OrderFleetAt(OrderTileIn(next), 15));
     EXPECT_EQ(fleet->fMission, kMissionSail);
     EXPECT_EQ(fleet->fTargetZone, next);
     EXPECT_EQ(fleet->GetShipCount(), 1) << "the frigate left behind is free";
@@ -137,10 +124,9 @@ TEST_F(EndToEndOrdersTest, TheToolbarHoldsTheChosenShipsBackForATurnOrForGood)
 
 TEST_F(EndToEndOrdersTest, TheRosterShowsTheFleetAndTheFleetsAreDissolved)
 {
-    const int16_t power = StartScenarioWithFleet();
-    ASSERT_GE(power, 0);
-    TZone* home = FleetZone(power);
-    ASSERT_NE(ChooseFleet(home), nullptr);
+    int16_t power = -1;
+    TZone* home = nullptr;
+    ASSERT_NE(StartScenarioWithFleetChosen(power, home), nullptr);
 
     // A click on the chosen fleet's marker opens its roster, one line a ship. A click on the first ship's name
     // opens the rename dialog, where the person types a new name and presses OK; the roster then shows it.
@@ -198,10 +184,7 @@ TEST_F(EndToEndOrdersTest, TheRosterShowsTheFleetAndTheFleetsAreDissolved)
     // Its own sea zone: a patrol, listed with its marker; key N dissolves every fleet of the power.
     TTaskForce* fleet = gOcean->fSelectedTaskForce;
     ASSERT_NE(fleet, nullptr);
-    const int32_t own = FindOnFleetsMap([&](int32_t tile) {
-        return GetZoneOfTile(tile) == home && ClassifyNavyClick(tile, 0) == 0;
-    });
-    ASSERT_TRUE(OrderFleetAt(own, 12));
+    ASSERT_TRUE(OrderFleetAt(OrderTileIn(home), 12));
     EXPECT_EQ(fleet->fMission, kMissionPatrol);
     PressKey('N');
     EXPECT_FALSE(gNavyMgr->IsListed(fleet));

@@ -5,13 +5,6 @@
 
 namespace {
 
-TZone* FirstFleetZone(int16_t power)
-{
-    for (TShip* s = gFirstShip; s; s = s->fNext)
-        if (s->fOwner == power) return s->fZone;
-    return nullptr;
-}
-
 FourCC PostureButton(int32_t posture)
 {
     return os::MakeFourCC({'a', 'g', 'r', char('0' + posture), 0});
@@ -32,11 +25,9 @@ int32_t LitPosture()
 
 TEST_F(EndToEndOrdersTest, TheToolbarsPostureButtonsSetTheChosenFleetsPosture)
 {
-    const int16_t power = StartScenarioWithFleet();
-    ASSERT_GE(power, 0);
-    TZone* home = FirstFleetZone(power);
-    ASSERT_NE(home, nullptr);
-    TTaskForce* fleet = ChooseFleet(home);
+    int16_t power = -1;
+    TZone* home = nullptr;
+    TTaskForce* fleet = StartScenarioWithFleetChosen(power, home);
     ASSERT_NE(fleet, nullptr);
     EXPECT_EQ(LitPosture(), fleet->fPosture) << "the chosen fleet's posture is lit";
     for (const int32_t posture : {2, 0, 1}) {

@@ -398,36 +398,68 @@ std::vector<uint8_t> Framed(const std::vector<uint8_t>& body)
     return out;
 }
 
-// A raw peer that joined properly, so that what it sends next is judged as a player's.
-int RawJoin(os::Session& host, const os::SessionDesc& desc, uint32_t& id)
+// A session made on the TCP provider at a loop-back port of its own choosing (its address in `desc`), and the
+// host's player in it.
+void HostOnLoopBack(std::unique_ptr<os::Session>& host, os::SessionDesc& desc, os::SessionPlayerId& hostId)
+{
+    host = Opened(os::kSessProviderTcp);
+    ASSERT_TRUE(host);
+    desc.application = kApp;
+    desc.address = "127.0.0.1:0";
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+}
+
+// A raw link to the session that has sent what a proper joiner sends first, its hello and its answer to the
+// password's question (none is asked), and reads with a short time-out; -1 when it could not connect.
+int RawGreeting(const os::SessionDesc& desc)
 {
     const int fd = RawConnect(desc.address);
+    if (fd < 0) return -1;
     os::HelloFrame hello;
     hello.application = desc.application;
     hello.instance = desc.instance;
-    std::vector<uint8_t> out = Framed(os::EncodeHello(hello));
-    os::AnswerFrame answer;
-    const std::vector<uint8_t> a = Framed(os::EncodeAnswer(answer));
-    out.insert(out.end(), a.begin(), a.end());
-    const std::vector<uint8_t> c = Framed(os::EncodeName(os::kFrameCreatePlayer, "Raw"));
-    out.insert(out.end(), c.begin(), c.end());
-    send(fd, out.data(), out.size(), MSG_NOSIGNAL);
-    os::FrameAssembler in;
-    std::vector<uint8_t> body;
-    const auto start = std::chrono::steady_clock::now();
+    SendRaw(fd, Framed(os::EncodeHello(hello)));
+    SendRaw(fd, Framed(os::EncodeAnswer(os::AnswerFrame{})));
     timeval tv{0, 10000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    while (std::chrono::steady_clock::now() - start < testpatience::kPatience) {
-        host.Pump();
+    return fd;
+}
+
+// What a raw link reads from the host: its frames, and whether the host has closed the link.
+struct RawReader {
+    os::FrameAssembler in;
+    std::vector<uint8_t> body;
+    bool closed = false;
+
+    // Reads what has come (waiting the link's time-out at most): true when a welcome was among it.
+    bool ReadWelcome(int fd, os::WelcomeFrame& welcome)
+    {
         uint8_t buf[4096];
         const ssize_t got = recv(fd, buf, sizeof buf, 0);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) closed = true;
         if (got > 0) in.Feed(buf, size_t(got));
-        while (in.Next(body) == os::FrameAssembler::Take::kFrame) {
-            os::WelcomeFrame w;
-            if (os::DecodeWelcome(body, w)) {
-                id = w.yourId;
-                return fd;
-            }
+        bool welcomed = false;
+        while (in.Next(body) == os::FrameAssembler::Take::kFrame)
+            if (!welcomed) welcomed = os::DecodeWelcome(body, welcome);
+        return welcomed;
+    }
+};
+
+// A raw peer that joined properly, so that what it sends next is judged as a player's.
+int RawJoin(os::Session& host, const os::SessionDesc& desc, uint32_t& id)
+{
+    const int fd = RawGreeting(desc);
+    if (fd < 0) return -1;
+    SendRaw(fd, Framed(os::EncodeName(os::kFrameCreatePlayer, "Raw")));
+    RawReader reader;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        host.Pump();
+        os::WelcomeFrame w;
+        if (reader.ReadWelcome(fd, w)) {
+            id = w.yourId;
+            return fd;
         }
     }
     close(fd);
@@ -441,13 +473,10 @@ struct HostileCase {
 
 TEST(SessionHostilePeer, OversizedAndMalformedFramesDropThePeerAndNothingElse)
 {
-    auto host = Opened(os::kSessProviderTcp);
+    std::unique_ptr<os::Session> host;
     os::SessionDesc desc;
-    desc.application = kApp;
-    desc.address = "127.0.0.1:0";
-    ASSERT_EQ(host->Create(desc), os::kSessOk);
     os::SessionPlayerId hostId = 0;
-    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    ASSERT_NO_FATAL_FAILURE(HostOnLoopBack(host, desc, hostId));
 
     std::vector<uint8_t> oversized(4);
     os::StoreU32LE(oversized.data(), uint32_t(os::kSessMaxFrameBody + 1));
@@ -568,58 +597,38 @@ TEST(SessionHostilePeer, ACrowdOfSlowLinksKeepsNoPlayerOut)
 // a place that no player can take and that the game does not know of, however well it keeps itself alive.
 TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerIsClosed)
 {
-    auto host = Opened(os::kSessProviderTcp);
+    std::unique_ptr<os::Session> host;
     os::SessionDesc desc;
-    desc.application = kApp;
-    desc.address = "127.0.0.1:0";
-    ASSERT_EQ(host->Create(desc), os::kSessOk);
     os::SessionPlayerId hostId = 0;
-    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    ASSERT_NO_FATAL_FAILURE(HostOnLoopBack(host, desc, hostId));
     os::SessionTimings quick;
     quick.connectMs = 300;
     host->SetTimings(quick);
-    const int fd = RawConnect(desc.address);
+    const int fd = RawGreeting(desc);
     ASSERT_GE(fd, 0);
-    os::HelloFrame hello;
-    hello.application = desc.application;
-    hello.instance = desc.instance;
-    SendRaw(fd, Framed(os::EncodeHello(hello)));
-    SendRaw(fd, Framed(os::EncodeAnswer(os::AnswerFrame{})));
-    timeval tv{0, 10000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    os::FrameAssembler in;
-    std::vector<uint8_t> body;
-    bool welcomed = false, closed = false;
+    RawReader reader;
+    bool welcomed = false;
     const auto start = std::chrono::steady_clock::now();
-    while (!closed && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+    while (!reader.closed && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
         host->Pump();
-        uint8_t buf[4096];
-        const ssize_t got = recv(fd, buf, sizeof buf, 0);
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) closed = true;
-        if (got > 0) in.Feed(buf, size_t(got));
-        while (in.Next(body) == os::FrameAssembler::Take::kFrame) {
-            os::WelcomeFrame w;
-            welcomed = welcomed || os::DecodeWelcome(body, w);
-        }
+        os::WelcomeFrame w;
+        welcomed = reader.ReadWelcome(fd, w) || welcomed;
         // Alive, and no player made.
         const std::vector<uint8_t> beat = Framed(os::EncodeEmpty(os::kFrameHeartbeat));
         send(fd, beat.data(), beat.size(), MSG_NOSIGNAL);
     }
     close(fd);
     EXPECT_TRUE(welcomed);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(reader.closed);
 }
 
 // And a joiner that finds every place taken takes the place of such a link first, before any player's.
 TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerGivesWayToAJoiner)
 {
-    auto host = Opened(os::kSessProviderTcp);
+    std::unique_ptr<os::Session> host;
     os::SessionDesc desc;
-    desc.application = kApp;
-    desc.address = "127.0.0.1:0";
-    ASSERT_EQ(host->Create(desc), os::kSessOk);
     os::SessionPlayerId hostId = 0;
-    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    ASSERT_NO_FATAL_FAILURE(HostOnLoopBack(host, desc, hostId));
     os::SessionTimings patient; // no link is closed for its time here
     patient.connectMs = 600000;
     patient.silenceMs = 600000;
@@ -635,28 +644,15 @@ TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerGivesWayToAJoiner)
         giveWay.push_back(id);
     }
     // The seventh place: a link welcomed that makes no player.
-    const int fd = RawConnect(desc.address);
+    const int fd = RawGreeting(desc);
     ASSERT_GE(fd, 0);
-    os::HelloFrame hello;
-    hello.application = desc.application;
-    hello.instance = desc.instance;
-    SendRaw(fd, Framed(os::EncodeHello(hello)));
-    SendRaw(fd, Framed(os::EncodeAnswer(os::AnswerFrame{})));
-    timeval tv{0, 10000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    os::FrameAssembler in;
-    std::vector<uint8_t> body;
+    RawReader reader;
     bool welcomed = false;
     const auto start = std::chrono::steady_clock::now();
     while (!welcomed && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
         host->Pump();
-        uint8_t buf[4096];
-        const ssize_t got = recv(fd, buf, sizeof buf, 0);
-        if (got > 0) in.Feed(buf, size_t(got));
-        while (in.Next(body) == os::FrameAssembler::Take::kFrame) {
-            os::WelcomeFrame w;
-            welcomed = welcomed || os::DecodeWelcome(body, w);
-        }
+        os::WelcomeFrame w;
+        welcomed = reader.ReadWelcome(fd, w);
     }
     ASSERT_TRUE(welcomed);
     auto late = Opened(os::kSessProviderTcp);
@@ -672,13 +668,10 @@ TEST(SessionHostilePeer, AWelcomedLinkThatMakesNoPlayerGivesWayToAJoiner)
 // A full receive queue stops the reading, but a peer whose link has closed is still found gone.
 TEST(SessionHostilePeer, ADeadPeerIsFoundWhileTheReceiveQueueIsFull)
 {
-    auto host = Opened(os::kSessProviderTcp);
+    std::unique_ptr<os::Session> host;
     os::SessionDesc desc;
-    desc.application = kApp;
-    desc.address = "127.0.0.1:0";
-    ASSERT_EQ(host->Create(desc), os::kSessOk);
     os::SessionPlayerId hostId = 0;
-    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    ASSERT_NO_FATAL_FAILURE(HostOnLoopBack(host, desc, hostId));
     os::SessionTimings quick;
     quick.heartbeatMs = 100;
     quick.silenceMs = 1000;

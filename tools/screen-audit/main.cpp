@@ -21,9 +21,9 @@
 // label read by its letters on each screen, at 640 x 480 and at 1280 x 960 (the window shows each frame pixel
 // as four there), and each screen's worst name. --difficulty (0-4, default 2) and --historical-names make the
 // game as the set-up's level and names choice do; --power (0-6, default 0) is the great power at the controls,
-// --turns (0-32767, default 5) the turns played first. Options are read by the game's rule (tools/OptionWords.h):
-// a value left out, empty, not a whole number or out of range, an option in its place, an unknown option or one
-// given twice is refused with words and 2.
+// --turns (0-32767, default 5) the turns played first. Options are read by the game's rule
+// (oslayer/CommandLineWords.h): a value left out, empty, not a whole number or out of range, an option in its
+// place, an unknown option or one given twice is refused with words and 2.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -55,6 +55,7 @@
 #include "military/UTacNavyViews.h"
 #include "oslayer/App.h"
 #include "oslayer/Clock.h"
+#include "oslayer/CommandLineWords.h"
 #include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
@@ -82,7 +83,6 @@
 #include "screens/trade/DiplomacyTemplates.h"
 #include "tools/AuditFrames.h"
 #include "tools/BarTexts.h"
-#include "tools/OptionWords.h"
 #include "tools/ScreenAudit.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
@@ -1041,10 +1041,14 @@ private:
     std::optional<tools::LongestNames> fNames;
 };
 
-// The options, read by the game's rule (tools/OptionWords.h); why they are refused, or empty.
+// The options, read by the game's rule (oslayer/CommandLineWords.h); why they are refused, or empty.
 std::string ParseOptions(int argc, char** argv, Options& options)
 {
-    tools::OptionWords words(argc, argv);
+    static constexpr std::string_view kOptions[] = {
+        "--game-dir", "--frames", "--seed", "--turns", "--label-figures", "--difficulty", "--historical-names",
+        "--power",    "--help",
+    };
+    os::CommandLineWords words(argc, argv, kOptions);
     while (words.Next()) {
         const std::string_view name = words.Name();
         int32_t number = 0;

@@ -1,13 +1,21 @@
-#include "tools/OptionWords.h"
+// The command line's words read by one rule: values after the option or its '=', every fault refused with
+// words.
+#include "oslayer/CommandLineWords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-namespace tools {
+namespace os {
 namespace {
 
+std::string AsGiven(std::string_view word)
+{
+    return std::string(word);
+}
+
 // A word shown in quotes, its control bytes as their two hex digits.
-std::string Quoted(std::string_view text)
+std::string QuotedAsGiven(std::string_view text)
 {
     std::string shown = "\"";
     for (const char c : text) {
@@ -25,12 +33,14 @@ std::string Quoted(std::string_view text)
 
 } // namespace
 
+const CommandLineQuotes kQuotesAsGiven = {AsGiven, QuotedAsGiven};
+
 bool IsOptionWord(std::string_view word)
 {
     return word.size() > 2 && word.starts_with("--");
 }
 
-bool OptionWords::Next()
+bool CommandLineWords::Next()
 {
     if (!fError.empty() || ++fAt >= fArgc) return false;
     fWord = fArgv[fAt];
@@ -38,20 +48,23 @@ bool OptionWords::Next()
     fName = fWord.substr(0, equals);
     fAttached = equals != std::string_view::npos;
     fAttachedValue = fAttached ? fWord.substr(equals + 1) : std::string_view();
-    if (IsOptionWord(fName) && !fGiven.emplace(fName).second) {
-        Refuse(std::string(fName) + " is given twice: give it once");
-        return false;
+    if (std::find(fOptions.begin(), fOptions.end(), fName) != fOptions.end()) {
+        if (std::find(fGiven.begin(), fGiven.end(), fName) != fGiven.end()) {
+            Refuse(std::string(fName) + " is given twice: give it once");
+            return false;
+        }
+        fGiven.push_back(fName);
     }
     return true;
 }
 
-bool OptionWords::Flag()
+bool CommandLineWords::Flag()
 {
     if (fAttached) Refuse(std::string(fName) + " takes no value");
     return !fAttached;
 }
 
-bool OptionWords::Value(std::string_view needs, std::string& value)
+bool CommandLineWords::Value(std::string_view needs, std::string& value)
 {
     std::string_view text;
     if (fAttached) {
@@ -59,7 +72,7 @@ bool OptionWords::Value(std::string_view needs, std::string& value)
     } else if (fAt + 1 >= fArgc) {
         return RefuseValue(needs, "");
     } else if (IsOptionWord(fArgv[fAt + 1])) {
-        return RefuseValue(needs, ", and " + std::string(fArgv[fAt + 1]) +
+        return RefuseValue(needs, ", and " + fQuotes.fOption(fArgv[fAt + 1]) +
                                       " after it is an option (a value that starts with \"--\" is written " +
                                       std::string(fName) + "=VALUE)");
     } else {
@@ -70,33 +83,43 @@ bool OptionWords::Value(std::string_view needs, std::string& value)
     return true;
 }
 
-bool OptionWords::Number(std::string_view needs, int32_t lowest, int32_t highest, int32_t& value)
+bool CommandLineWords::Number(std::string_view needs, int32_t lowest, int32_t highest, int32_t& value)
 {
     std::string text;
     if (!Value(needs, text)) return false;
     char* end = nullptr;
     const long long number = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str() || *end != '\0' || number < lowest || number > highest)
-        return RefuseValue(needs, ", not " + Quoted(text));
+        return RefuseValue(needs, ", not " + fQuotes.fQuoted(text));
     value = int32_t(number);
     return true;
 }
 
-void OptionWords::Unknown()
+bool CommandLineWords::MoreValues(std::string_view needs, std::vector<std::string>& values)
 {
-    Refuse(IsOptionWord(fName) ? "unknown option " + Quoted(fName) + " (--help lists the options)"
-                               : "unknown argument " + Quoted(fWord) + " (--help lists the options)");
+    while (fAt + 1 < fArgc && !IsOptionWord(fArgv[fAt + 1])) {
+        if (*fArgv[fAt + 1] == '\0') return RefuseValue(needs, ", and the value given is empty");
+        values.emplace_back(fArgv[++fAt]);
+    }
+    return true;
 }
 
-void OptionWords::Refuse(std::string why)
+void CommandLineWords::Unknown()
 {
-    if (fError.empty()) fError = std::move(why);
+    const std::string what = IsOptionWord(fName) ? "unknown option " + fQuotes.fQuoted(fName)
+                                                 : "unknown argument " + fQuotes.fQuoted(fWord);
+    Refuse(what + " (--help lists the options)");
 }
 
-bool OptionWords::RefuseValue(std::string_view needs, const std::string& why)
+bool CommandLineWords::RefuseValue(std::string_view needs, const std::string& why)
 {
     Refuse(std::string(fName) + " needs " + std::string(needs) + why);
     return false;
 }
 
-} // namespace tools
+void CommandLineWords::Refuse(std::string why)
+{
+    if (fError.empty()) fError = std::move(why);
+}
+
+} // namespace os
