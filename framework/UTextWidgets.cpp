@@ -274,7 +274,16 @@ void TInfoBarText::SetTextStyleRec(const TextStyleRec& style, bool redraw)
 {
     fFullSize = style.fSize;
     fFullFamily = style.fFamily;
-    TDeluxeText::SetTextStyleRec(style, redraw);
+    TDeluxeText::SetTextStyleRec(style, false);
+    // The text the bar shows is fitted anew in its new type, as ShowText fits it: a screen's set-up gives the
+    // bar its type again with the last words still on it (the map's at each refresh), and the text's box was
+    // centred for the type it had (the compact type's one line in the map's bar, where the bar's own type
+    // takes two lines, the second cut).
+    if (!fText.empty()) {
+        FitTextToBar();
+        CentreVertically(false);
+    }
+    if (redraw) Redraw(nullptr);
 }
 
 void TInfoBarText::SetColors(int32_t textColorId, int32_t shadowColorId)

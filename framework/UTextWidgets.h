@@ -147,6 +147,7 @@ public:
     // kept (a text it holds is never set smaller).
     bool HoldsInBodyType(const std::string& text) const;
 
+    // The bar's own type (and its colour); the text it shows is fitted to the bar anew in it.
     void SetTextStyleRec(const TextStyleRec& style, bool redraw) override;
     void Free() override;
     TObject* Clone() const override { return new TInfoBarText(*this); }

@@ -1,7 +1,8 @@
 // The strategic map screen in the running program, on a random world of a fixed seed text made on the
 // start menu's set-up screen, in which the person plays one great power: the screen comes up after the opening phases and draws a
 // stable frame (pinned); zoom swaps the map and fleet views; selecting the next unit walks civilians, then
-// armies, then navies; and clicks on the screen order a civilian, move an army and end the turn.
+// armies, then navies; the information bar's last words stay whole when the map is shown again; and clicks on
+// the screen order a civilian, move an army and end the turn.
 #include "RunningGame.h"
 #include "RandomGameStart.h"
 #include "TurnReports.h"
@@ -354,6 +355,67 @@ TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
         EXPECT_EQ(frame->fMode, kMapModeNone);
         EXPECT_FALSE(frame->HasSelection());
     }
+}
+
+// The bar's last words are drawn whole when the map is shown again (the turn engine and the screens that
+// return to the map show it again while it is up, and its set-up gives the bar its colours and type anew): a
+// civilian's click text that the bar's own type takes two lines for, set in the compact type, is drawn on
+// the refresh in a box that holds all its lines. The bar kept the compact type's one-line box and drew the
+// text in its own type, the second line cut, until the pointer gave it other words.
+TEST_F(MapScreenTest, TheBarsLastWordsStayWholeWhenTheMapIsShownAgain)
+{
+    ASSERT_TRUE(Start());
+    TMapDialog* map = Frame()->fMapView;
+    ASSERT_EQ(Frame()->fMode, kMapModeCivilians);
+    ASSERT_NE(gInfoBar, nullptr);
+    FreeGameAnimator();
+    // The first click text of a shown tile that the bar sets in the compact type, shown as the pointer on
+    // its tile shows it.
+    std::string words;
+    for (int32_t tile = 0; tile < kNumTiles && words.empty(); ++tile) {
+        if (!map->IsTileVisible(tile)) continue;
+        for (int32_t q = 1; q <= 4 && words.empty(); ++q) {
+            const std::string text = gCivMgr->ClickText(tile, q);
+            if (text.empty()) continue;
+            gInfoBar->ShowText(text);
+            if (gInfoBar->fCompact && gInfoBar->fWhole) words = text;
+        }
+    }
+    ASSERT_FALSE(words.empty()) << "a click text the bar sets in the compact type";
+    gInfoBar->ShowText(words);
+    Run(30);
+    // Each draw of the words: the lines its box holds, as the audit measures them (a line's descenders may
+    // touch the box's edge).
+    struct Draw {
+        os::IntRect fBox;
+        int32_t fNeeded = 0; // the height the lines' letters take
+        int32_t fWidth = 0;  // the width of the widest line
+    };
+    static std::string sWords;
+    static std::vector<Draw> sDraws;
+    sWords = words;
+    sDraws.clear();
+    const os::TextDrawObserver kept = os::SetTextDrawObserver([](const os::TextDrawn& text) {
+        if (text.fText != sWords || !text.fFont) return;
+        const os::IntPoint size = os::MeasureTextBox(*text.fFont, int32_t(text.fBox.Width()), text.fText, text.fFlags);
+        const int32_t lines = size.y / std::max(1, text.fFont->Height());
+        sDraws.push_back(Draw{text.fBox, (lines - 1) * text.fFont->Height() + text.fFont->Ascent(), size.x});
+    });
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    Run(60);
+    os::SetTextDrawObserver(kept);
+    // For a person to look at: the bar as the refresh left it.
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/map-shown-again.bmp");
+    }
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
+    ASSERT_FALSE(sDraws.empty()) << "the refresh drew the bar's words";
+    for (const Draw& d : sDraws) {
+        EXPECT_LE(d.fNeeded, d.fBox.Height() + 1) << "cut at the bottom: \"" << words << '"';
+        EXPECT_LE(d.fWidth, d.fBox.Width() + 1) << words;
+    }
+    EXPECT_TRUE(gInfoBar->fCompact) << "still the compact type";
 }
 
 // A part of the fleet map drawn again (as under a window that closed) shows what the whole map shows: the

@@ -360,6 +360,61 @@ TEST_F(TextWidgetTest, TheInfoBarsLongerTextsTakeOneLookWithinAMargin)
     }
 }
 
+// A bar given its type again while it shows a text (a screen's set-up gives its bar the screen's colours,
+// and the map's set-up runs again at each refresh of the map, its last words still on the bar) shows the
+// text as a bar given the type first shows it: fitted anew in the new type, centred in the bar. The map's
+// bar kept the compact type's box, 10 pixels high, and drew a text the bar's own type takes two lines for
+// in that type: its second line was cut, until the pointer gave the bar other words.
+TEST_F(TextWidgetTest, ABarGivenItsTypeAgainFitsTheTextItShows)
+{
+    struct Restyle {
+        const char* fWhat;
+        std::function<void(TInfoBarText&)> fApply;
+    };
+    const Restyle kRestyles[] = {
+        {"its default colours", [](TInfoBarText& bar) { bar.SetDefaultColors(); }},
+        {"other colours", [](TInfoBarText& bar) { bar.SetColors(11115, 11116); }},
+        {"a type of its own", [](TInfoBarText& bar) { bar.SetTextStyleRec(MakeTextStyle(0, 14, 11116), true); }},
+    };
+    const char* const kTexts[] = {
+        "Zoom.",
+        "The land here takes no such work. Click to move.",
+        "Not possible: Chuitsiupiantsy Chianik does not border Sanallen-Linnirandrairs.",
+    };
+    const TextStyleRec heading = MakeTextStyle(0, 12, 11111);
+    for (const Point size : {Point{275, 22}, Point{201, 30}}) {
+        for (const Restyle& restyle : kRestyles) {
+            for (const char* text : kTexts) {
+                SCOPED_TRACE(std::string(restyle.fWhat) + ", " + std::to_string(size.h) + " x " +
+                             std::to_string(size.v) + ": " + text);
+                // The bar given its type after the text, and one given it before.
+                auto* bar = new TInfoBarText();
+                bar->Init(fRoot, Point{0, 400}, size, Rect{}, heading, 0);
+                bar->SetDefaultColors();
+                bar->ShowText(text);
+                restyle.fApply(*bar);
+                auto* fresh = new TInfoBarText();
+                fresh->Init(fRoot, Point{0, 400}, size, Rect{}, heading, 0);
+                fresh->SetDefaultColors();
+                restyle.fApply(*fresh);
+                fresh->ShowText(text);
+                EXPECT_EQ(bar->GetText(), text);
+                EXPECT_EQ(bar->fTextStyle.fFamily, fresh->fTextStyle.fFamily);
+                EXPECT_EQ(bar->fTextStyle.fSize, fresh->fTextStyle.fSize);
+                EXPECT_EQ(bar->fTextStyle.fColor, fresh->fTextStyle.fColor);
+                EXPECT_EQ(bar->fCompact, fresh->fCompact);
+                EXPECT_EQ(bar->fWhole, fresh->fWhole);
+                EXPECT_EQ(bar->fInset, fresh->fInset) << "the text's box";
+                if (fresh->fWhole)
+                    EXPECT_LE(bar->GetTextHeight(), size.v - bar->fInset.top - bar->fInset.bottom)
+                        << "the text stands whole in its box";
+                bar->Free();
+                fresh->Free();
+            }
+        }
+    }
+}
+
 // Fitting a text legibly tells whether it fits: a text that even the body type cannot hold is left cut in
 // the body type, and the caller knows it.
 TEST_F(TextWidgetTest, FittingATextLegiblyTellsWhetherItFits)
