@@ -905,6 +905,7 @@ TEST_F(PhasePumpTest, AStepPostedInsideAStepRunsAfterItReturns)
                            --depth;
                        },
                        {},
+                       {},
                        {}});
     PostNextPhase();
     os::RunLoopFor(100);
@@ -923,7 +924,7 @@ TEST_F(PhasePumpTest, FrameMessagesReachTheirHandlers)
     screens.clear();
     commands.clear();
     SetMainFrameHooks({[] { ++steps; }, [](int32_t s) { screens.push_back(s); },
-                       [](uint32_t c) { commands.push_back(c); }});
+                       [](uint32_t c) { commands.push_back(c); }, {}});
     PostNextPhase();
     os::PostMessage(os::kMainWindowId, 1124); // the frame's own next-phase message
     os::PostMessage(os::kMainWindowId, os::WM_COMMAND, kCmdStartNextPhase);
