@@ -1243,18 +1243,30 @@ std::optional<std::vector<uint32_t>> TMultiplayerMgr::AudienceOf(const NetMessag
     return audience;
 }
 
+void TMultiplayerMgr::MarkSeatLeft(int slot)
+{
+    if (slot < 0 || slot >= kNumSlots) return;
+    fSlotStatus[size_t(slot)] = kSlotAwol;
+    fPlayerIds[size_t(slot)] = kPlayerGone;
+    fPlayerMask |= 1u << slot;
+}
+
 void TMultiplayerMgr::DropPlayer(uint32_t playerId)
 {
     std::erase(fSeatless, playerId);
     const int slot = SlotOfPlayer(playerId);
     if (slot < 0) return;
-    fSlotStatus[size_t(slot)] = kSlotAwol;
-    fPlayerIds[size_t(slot)] = kPlayerGone;
-    fPlayerMask |= 1u << slot;
+    // A joining machine hears from the session that another joining machine left as soon as the host's session
+    // does, beside the host's messages and not among them: the host's game acts on it later, after what it sent
+    // meanwhile (a turn's 'sums' among it). The seat is the host's to free: its word comes in order with the
+    // rest of the game ('aced' and 'dehu' while the game runs, the seat's record while the players gather), so
+    // every machine reckons each turn's end with the same seats. (The host's own leaving is the lost session.)
+    if (Role() == kRoleClient && playerId != gDirectPlay.fHostPlayerId) return;
+    MarkSeatLeft(slot);
+    if (Role() != kRoleHost) return;
     NetMessage m = MakeNetMessage(kMsgSlotStatus);
     for (int s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == slot ? kSlotAwol : kSlotUnchanged, size_t(s));
     SendNetMessage(m, kDestAll, false);
-    if (Role() != kRoleHost) return;
     if (fSessionState == kSessionInit) {
         SetSlot(slot, 0, "", "");
         SendSlotRecord(slot, 0, "", "", kDestAll);
