@@ -27,6 +27,7 @@
 #include "framework/TView.h"
 #include "framework/UTextWidgets.h"
 #include "platform/MainFrm.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/NameCheck.h"
@@ -1193,6 +1194,19 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
                 now->AskPlayerToJoinWar(q.a, q.b, q.side);
         }
         if (gDiplomacyMgr) gDiplomacyMgr->TakeLateAnswer();
+    }
+    // The trade round's offer put to its player and left unanswered: the round waits on it, and every machine with
+    // the round. The computer now playing the power answers it as it answers any offer (a power no longer in play
+    // turns it down, as an absent person does), and the round goes on with the next deal.
+    if (power != local && gTradeMgr && gTradeMgr->IsRoundOpen() && gTradeMgr->IsWaitingForAnswer() &&
+        gTradeMgr->WaitingOffer().fBuyer == power) {
+        const DealRec offer = gTradeMgr->WaitingOffer();
+        TGreatPower* now = gSimMgr && gSimMgr->IsCountryActive(power) ? PowerAt(power) : nullptr;
+        if (now && !now->IsNetworkProxy())
+            now->HandleTradeOffer(offer.fSeller, offer.fAmountOffered, int(offer.fPrice), offer.fCommodity);
+        else
+            gTradeMgr->ExecuteDeal(offer.fBuyer, offer.fSeller, 0, offer.fPrice, offer.fCommodity, false, false);
+        TNextTradeCommand::InitAndPost();
     }
 }
 
