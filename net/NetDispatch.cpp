@@ -580,8 +580,8 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         } else if (!host && IsOtherPlayer(fPlayerIds[size_t(power)]) &&
                    fPlayerIds[size_t(power)] != gDirectPlay.fHostPlayerId) {
             // Another machine's seat: its player left, or the host handed its power on. Taken here, in the
-            // order the host sent it, not on this machine's own notice of the leaving (DropPlayer); the host's
-            // 'dehu' that follows frees the seat as the computer takes the power.
+            // order the host sent it, not on this machine's own notice of the leaving (DropPlayer); the
+            // host's 'dehu' that follows frees the seat as the computer takes the power.
             MarkSeatLeft(power);
         }
     }

@@ -1195,9 +1195,9 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
         }
         if (gDiplomacyMgr) gDiplomacyMgr->TakeLateAnswer();
     }
-    // The trade round's offer put to its player and left unanswered: the round waits on it, and every machine with
-    // the round. The computer now playing the power answers it as it answers any offer (a power no longer in play
-    // turns it down, as an absent person does), and the round goes on with the next deal.
+    // The trade round's offer put to its player and left unanswered: the round waits on it, and every machine
+    // with the round. The computer now playing the power answers it as it answers any offer (a power no
+    // longer in play turns it down, as an absent person does), and the round goes on with the next deal.
     if (power != local && gTradeMgr && gTradeMgr->IsRoundOpen() && gTradeMgr->IsWaitingForAnswer() &&
         gTradeMgr->WaitingOffer().fBuyer == power) {
         const DealRec offer = gTradeMgr->WaitingOffer();
@@ -1205,7 +1205,8 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
         if (now && !now->IsNetworkProxy())
             now->HandleTradeOffer(offer.fSeller, offer.fAmountOffered, int(offer.fPrice), offer.fCommodity);
         else
-            gTradeMgr->ExecuteDeal(offer.fBuyer, offer.fSeller, 0, offer.fPrice, offer.fCommodity, false, false);
+            gTradeMgr->ExecuteDeal(offer.fBuyer, offer.fSeller, 0, offer.fPrice, offer.fCommodity, false,
+                                   false);
         TNextTradeCommand::InitAndPost();
     }
 }
@@ -1270,11 +1271,12 @@ void TMultiplayerMgr::DropPlayer(uint32_t playerId)
     std::erase(fSeatless, playerId);
     const int slot = SlotOfPlayer(playerId);
     if (slot < 0) return;
-    // A joining machine hears from the session that another joining machine left as soon as the host's session
-    // does, beside the host's messages and not among them: the host's game acts on it later, after what it sent
-    // meanwhile (a turn's 'sums' among it). The seat is the host's to free: its word comes in order with the
-    // rest of the game ('aced' and 'dehu' while the game runs, the seat's record while the players gather), so
-    // every machine reckons each turn's end with the same seats. (The host's own leaving is the lost session.)
+    // A joining machine hears from the session that another joining machine left as soon as the host's
+    // session does, beside the host's messages and not among them: the host's game acts on it later, after
+    // what it sent meanwhile (a turn's 'sums' among it). The seat is the host's to free: its word comes in
+    // order with the rest of the game ('aced' and 'dehu' while the game runs, the seat's record while the
+    // players gather), so every machine reckons each turn's end with the same seats. (The host's own leaving
+    // is the lost session.)
     if (Role() == kRoleClient && playerId != gDirectPlay.fHostPlayerId) return;
     MarkSeatLeft(slot);
     if (Role() != kRoleHost) return;

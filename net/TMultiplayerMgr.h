@@ -267,10 +267,10 @@ public:
     // Whether a message is such a late result of a machine whose power was lost.
     bool IsLateResultOfLostPower(const NetMessage& m) const;
     void MakeComputerPlayer(int power);
-    // The session's notice that a player left. The host frees that player's seat and tells everybody (the seat's
-    // record while the players gather; 'aced', then 'dehu' as the computer takes the power, while the game runs).
-    // A joining machine changes no seat on it but the host's own: it takes another machine's leaving from the
-    // host's word, which comes in order with the host's game messages (the notice does not).
+    // The session's notice that a player left. The host frees that player's seat and tells everybody (the
+    // seat's record while the players gather; 'aced', then 'dehu' as the computer takes the power, while the
+    // game runs). A joining machine changes no seat on it but the host's own: it takes another machine's
+    // leaving from the host's word, which comes in order with the host's game messages (the notice does not).
     void DropPlayer(uint32_t playerId);
     // The host: a machine joined the session. Machines without a seat are bounded so that a place is always
     // left for each seat held or awaited; the one longest without a seat gives way first.

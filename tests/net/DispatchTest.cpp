@@ -1423,10 +1423,10 @@ TEST_F(DispatchTest, AProxysTradePolicyGoesToItsMachineWhichSetsItOnItsOwnPower)
     EXPECT_EQ(gGreatPowers[1]->fTradePolicy[12], 300);
 }
 
-// The trade round waits for the answer of a person who plays at another machine (the offer its stand-in put), and
-// that machine leaves or is handed over before it answers: the computer now playing the power answers the offer,
-// and the round goes on to its end. (Before, the round waited for that answer for good, and every machine with
-// it: the hung-peer watch looks only at the machines still seated.)
+// The trade round waits for the answer of a person who plays at another machine (the offer its stand-in put),
+// and that machine leaves or is handed over before it answers: the computer now playing the power answers the
+// offer, and the round goes on to its end. (Before, the round waited for that answer for good, and every
+// machine with it: the hung-peer watch looks only at the machines still seated.)
 TEST_F(DispatchTest, AnOfferLeftUnansweredByAMachineHandedOverIsAnsweredAndTheRoundGoesOn)
 {
     struct Row {

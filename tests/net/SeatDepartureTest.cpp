@@ -1,9 +1,10 @@
 // Another machine leaving, as a joining machine hears of it. The session tells it at once, beside the host's
 // messages; the host's game acts on its own notice only when it comes to it, after what it sent meanwhile (a
-// turn's 'sums' among it). So the seat is the host's to free: a joining machine keeps it until the host's word
-// ('aced', then 'dehu' as the computer takes the power; the seat's record in the gathering), and reckons each
-// turn's end with the seats the host reckoned it with. The host's own leaving is still the session's end here.
-// The host and the machine that leaves are plain in-process sessions; this machine joins through the transport.
+// turn's 'sums' among it). So the seat is the host's to free: a joining machine keeps it until the host's
+// word ('aced', then 'dehu' as the computer takes the power; the seat's record in the gathering), and reckons
+// each turn's end with the seats the host reckoned it with. The host's own leaving is still the session's end
+// here. The host and the machine that leaves are plain in-process sessions; this machine joins through the
+// transport.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,8 +97,9 @@ protected:
         }
         return true;
     }
-    // Bea's machine ends, and the host's session has told every machine (this one's notice is on its way, ahead
-    // of anything the host sends from now on) and the host's own game: the host's game has not yet acted on it.
+    // Bea's machine ends, and the host's session has told every machine (this one's notice is on its way,
+    // ahead of anything the host sends from now on) and the host's own game: the host's game has not yet
+    // acted on it.
     void BeaLeaves()
     {
         fBea.reset();
@@ -108,7 +110,8 @@ protected:
             std::vector<uint8_t> bytes;
             fHost.fSession->Pump();
             if (fHost.fSession->Receive(from, to, bytes) == os::kSessOk) {
-                told = from == 0 && bytes.size() >= 12 && os::LoadU32LE(bytes.data()) == os::kSessSysDestroyPlayer &&
+                told = from == 0 && bytes.size() >= 12 &&
+                       os::LoadU32LE(bytes.data()) == os::kSessSysDestroyPlayer &&
                        os::LoadU32LE(bytes.data() + 8) == fBeaId;
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -133,11 +136,11 @@ protected:
 };
 
 // The turn's end as the fault played it: Bea's machine is killed just before the turn's last meeting closes;
-// the host reckons its digest and sends its word before its game comes to its own notice, while this machine's
-// notice comes ahead of that word. This machine's digest is the host's, and Bea's seat is freed only by the
-// host's word that follows. (Before, this machine freed the seat on its notice: its digest held her seat as
-// gone and her power's money, which the host's leaves out while a person plays it elsewhere, and the turn
-// was counted out of step.)
+// the host reckons its digest and sends its word before its game comes to its own notice, while this
+// machine's notice comes ahead of that word. This machine's digest is the host's, and Bea's seat is freed
+// only by the host's word that follows. (Before, this machine freed the seat on its notice: its digest held
+// her seat as gone and her power's money, which the host's leaves out while a person plays it elsewhere, and
+// the turn was counted out of step.)
 TEST_F(SeatDepartureTest, TheNoticeAheadOfTheHostsSumsLeavesTheTurnInStep)
 {
     ASSERT_NO_FATAL_FAILURE(JoinAsClient(kSessionGoing));
@@ -177,7 +180,8 @@ TEST_F(SeatDepartureTest, WhileThePlayersGatherTheSeatIsFreedByTheHostsRecord)
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     ASSERT_NO_FATAL_FAILURE(BeaLeaves());
     NetMessage status = MakeNetMessage(kMsgSlotStatus);
-    for (int s = 0; s < kNumSlots; ++s) status.Set(netf::kSlotStatus, s == 2 ? kSlotAwol : kSlotUnchanged, size_t(s));
+    for (int s = 0; s < kNumSlots; ++s)
+        status.Set(netf::kSlotStatus, s == 2 ? kSlotAwol : kSlotUnchanged, size_t(s));
     // (A mark this machine can wait for: the notice came before it.)
     NetMessage mask = MakeNetMessage(kMsgPlayerMask);
     mask.Set(netf::kPlayerMask, 0b1000000);
@@ -195,8 +199,8 @@ TEST_F(SeatDepartureTest, WhileThePlayersGatherTheSeatIsFreedByTheHostsRecord)
     EXPECT_EQ(mp.fRefusedMessages, 0);
 }
 
-// The host's leaving is no player's notice here but the session's end: a running game ends on this machine (it
-// tries once to join again), a gathering goes back to the set-up, as before.
+// The host's leaving is no player's notice here but the session's end: a running game ends on this machine
+// (it tries once to join again), a gathering goes back to the set-up, as before.
 TEST_F(SeatDepartureTest, TheHostsLeavingStillEndsTheSessionHere)
 {
     for (const uint32_t state : {kSessionGoing, kSessionInit}) {
