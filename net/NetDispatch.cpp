@@ -577,6 +577,12 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
             if (gSimMgr) gSimMgr->GetCountryName(name, power);
             ShowNote(kFirstHandOverNote + std::clamp(value >> 8, 0, kLastHandOverReason), name);
             if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenStartMenu);
+        } else if (!host && IsOtherPlayer(fPlayerIds[size_t(power)]) &&
+                   fPlayerIds[size_t(power)] != gDirectPlay.fHostPlayerId) {
+            // Another machine's seat: its player left, or the host handed its power on. Taken here, in the
+            // order the host sent it, not on this machine's own notice of the leaving (DropPlayer); the
+            // host's 'dehu' that follows frees the seat as the computer takes the power.
+            MarkSeatLeft(power);
         }
     }
 }

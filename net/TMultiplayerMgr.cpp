@@ -27,6 +27,7 @@
 #include "framework/TView.h"
 #include "framework/UTextWidgets.h"
 #include "platform/MainFrm.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/NameCheck.h"
@@ -1194,6 +1195,20 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
         }
         if (gDiplomacyMgr) gDiplomacyMgr->TakeLateAnswer();
     }
+    // The trade round's offer put to its player and left unanswered: the round waits on it, and every machine
+    // with the round. The computer now playing the power answers it as it answers any offer (a power no
+    // longer in play turns it down, as an absent person does), and the round goes on with the next deal.
+    if (power != local && gTradeMgr && gTradeMgr->IsRoundOpen() && gTradeMgr->IsWaitingForAnswer() &&
+        gTradeMgr->WaitingOffer().fBuyer == power) {
+        const DealRec offer = gTradeMgr->WaitingOffer();
+        TGreatPower* now = gSimMgr && gSimMgr->IsCountryActive(power) ? PowerAt(power) : nullptr;
+        if (now && !now->IsNetworkProxy())
+            now->HandleTradeOffer(offer.fSeller, offer.fAmountOffered, int(offer.fPrice), offer.fCommodity);
+        else
+            gTradeMgr->ExecuteDeal(offer.fBuyer, offer.fSeller, 0, offer.fPrice, offer.fCommodity, false,
+                                   false);
+        TNextTradeCommand::InitAndPost();
+    }
 }
 
 void TMultiplayerMgr::NotePlayerJoined(uint32_t playerId)
@@ -1243,18 +1258,31 @@ std::optional<std::vector<uint32_t>> TMultiplayerMgr::AudienceOf(const NetMessag
     return audience;
 }
 
+void TMultiplayerMgr::MarkSeatLeft(int slot)
+{
+    if (slot < 0 || slot >= kNumSlots) return;
+    fSlotStatus[size_t(slot)] = kSlotAwol;
+    fPlayerIds[size_t(slot)] = kPlayerGone;
+    fPlayerMask |= 1u << slot;
+}
+
 void TMultiplayerMgr::DropPlayer(uint32_t playerId)
 {
     std::erase(fSeatless, playerId);
     const int slot = SlotOfPlayer(playerId);
     if (slot < 0) return;
-    fSlotStatus[size_t(slot)] = kSlotAwol;
-    fPlayerIds[size_t(slot)] = kPlayerGone;
-    fPlayerMask |= 1u << slot;
+    // A joining machine hears from the session that another joining machine left as soon as the host's
+    // session does, beside the host's messages and not among them: the host's game acts on it later, after
+    // what it sent meanwhile (a turn's 'sums' among it). The seat is the host's to free: its word comes in
+    // order with the rest of the game ('aced' and 'dehu' while the game runs, the seat's record while the
+    // players gather), so every machine reckons each turn's end with the same seats. (The host's own leaving
+    // is the lost session.)
+    if (Role() == kRoleClient && playerId != gDirectPlay.fHostPlayerId) return;
+    MarkSeatLeft(slot);
+    if (Role() != kRoleHost) return;
     NetMessage m = MakeNetMessage(kMsgSlotStatus);
     for (int s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == slot ? kSlotAwol : kSlotUnchanged, size_t(s));
     SendNetMessage(m, kDestAll, false);
-    if (Role() != kRoleHost) return;
     if (fSessionState == kSessionInit) {
         SetSlot(slot, 0, "", "");
         SendSlotRecord(slot, 0, "", "", kDestAll);

@@ -267,6 +267,10 @@ public:
     // Whether a message is such a late result of a machine whose power was lost.
     bool IsLateResultOfLostPower(const NetMessage& m) const;
     void MakeComputerPlayer(int power);
+    // The session's notice that a player left. The host frees that player's seat and tells everybody (the
+    // seat's record while the players gather; 'aced', then 'dehu' as the computer takes the power, while the
+    // game runs). A joining machine changes no seat on it but the host's own: it takes another machine's
+    // leaving from the host's word, which comes in order with the host's game messages (the notice does not).
     void DropPlayer(uint32_t playerId);
     // The host: a machine joined the session. Machines without a seat are bounded so that a place is always
     // left for each seat held or awaited; the one longest without a seat gives way first.
@@ -343,6 +347,8 @@ private:
     void SendPlayerMask();
     void SendSlotStatusOwn(uint32_t status);
     void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);
+    // The seat's player has left: its status 'awol', its id gone, its power owes the open wait.
+    void MarkSeatLeft(int slot);
     // The host: whether a client's report of a phase and turn (a capital site in the opening phase) counts
     // now; and whether a client's results of a phase (city and country states, streams) are taken now.
     bool PhaseReportOpen(int slot, int32_t phase, int32_t turn, bool capitalSite) const;

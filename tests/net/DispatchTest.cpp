@@ -1423,6 +1423,68 @@ TEST_F(DispatchTest, AProxysTradePolicyGoesToItsMachineWhichSetsItOnItsOwnPower)
     EXPECT_EQ(gGreatPowers[1]->fTradePolicy[12], 300);
 }
 
+// The trade round waits for the answer of a person who plays at another machine (the offer its stand-in put),
+// and that machine leaves or is handed over before it answers: the computer now playing the power answers the
+// offer, and the round goes on to its end. (Before, the round waited for that answer for good, and every
+// machine with it: the hung-peer watch looks only at the machines still seated.)
+TEST_F(DispatchTest, AnOfferLeftUnansweredByAMachineHandedOverIsAnsweredAndTheRoundGoesOn)
+{
+    struct Row {
+        const char* what;
+        std::function<void()> handOver;
+    };
+    const Row rows[] = {
+        {"its machine left the session", [] { gMultiplayerMgr->DropPlayer(kClientB); }},
+        {"its machine went silent", [] { gMultiplayerMgr->DismissPlayer(2, kHandedOverSilent); }},
+    };
+    // The round's end sends the host's order to proceed, as in the game.
+    struct Senders {
+        Senders() { InstallNetSenders(); }
+        ~Senders() { RemoveNetSenders(); }
+    } senders;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BeHost();
+        Install<TProxyGreatPower>(2, 1);
+        for (int a = 0; a < kNumCountries; ++a)
+            for (int b = 0; b < kNumCountries; ++b) {
+                if (a == b) continue;
+                gDiplomacyMgr->fTreatyState[size_t(a)][size_t(b)] = kTreatyNormal;
+                gDiplomacyMgr->fRelation[size_t(a)][size_t(b)] = 100;
+                gCountries[a]->fTradePolicy[size_t(b)] = kTradePolicyNormal;
+            }
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            gGreatPowers[p]->fTradeBid.fill(0);
+            gGreatPowers[p]->fMerchantCapacity = gGreatPowers[p]->fFreeMerchantCapacity = 40;
+        }
+        for (int m = kFirstMinor; m < kNumCountries; ++m) {
+            fGame.Minor(m).fOrders.fill(0);
+            fGame.Minor(m).fStock.fill(0);
+        }
+        // A nation sells wool, and only power 2 bids for it.
+        fGame.Minor(8).fOrders[kWool] = 5;
+        fGame.Minor(8).fStock[kWool] = 5;
+        gGreatPowers[2]->fTradeBid[kWool] = -1;
+        gTradeMgr->ResetRound();
+        gTradeMgr->TallyMinors();
+        gTradeMgr->TallyGreatPowers();
+        gTradeMgr->CollectBids();
+        gTradeMgr->StartDeals();
+        ASSERT_TRUE(gTradeMgr->IsWaitingForAnswer());
+        ASSERT_EQ(gTradeMgr->WaitingOffer().fBuyer, 2);
+        gNetLoopback.clear();
+        row.handOver();
+        EXPECT_EQ(gMultiplayerMgr->fPlayerIds[2], 0u);
+        EXPECT_FALSE(gGreatPowers[2]->IsNetworkProxy());
+        EXPECT_FALSE(gTradeMgr->IsWaitingForAnswer());
+        EXPECT_FALSE(gTradeMgr->IsRoundOpen());
+        // The round's end: the order to proceed, once.
+        std::vector<uint32_t> types;
+        for (const NetMessage& m : TakeLocalCopies()) types.push_back(m.Type());
+        EXPECT_EQ(std::count(types.begin(), types.end(), uint32_t(kMsgProceed)), 1);
+    }
+}
+
 TEST_F(DispatchTest, TheHostsGameOverIsAnnouncedOnce)
 {
     BeHost();

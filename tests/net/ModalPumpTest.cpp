@@ -170,12 +170,13 @@ TEST_F(ModalPumpTest, NothingIsAppliedUnderAModalWindowAndEverythingAfterItInOrd
     // The ask was answered at once, from inside the window's loop.
     EXPECT_EQ(HostReceives(), std::vector<uint32_t>{uint32_t(kMsgKeepAlive)});
 
-    // The window has closed: the next idle applies the masks and acts on the notice.
+    // The window has closed: the next idle applies the masks and acts on the notice, in arrival order. (On a
+    // joining machine the notice of another's leaving frees no seat: the host's word does, in order with the
+    // host's messages.)
     gMultiplayerMgr->DoIdle(0);
     EXPECT_TRUE(mp.fDeferredMessages.empty());
-    EXPECT_EQ(mp.fSlotStatus[2], kSlotAwol);
-    EXPECT_EQ(mp.fPlayerIds[2], kPlayerGone);
-    // In arrival order: the first mask, Bea's leaving (which sets her bit), then the second mask.
+    EXPECT_EQ(mp.fSlotStatus[2], kSlotBusy);
+    EXPECT_EQ(mp.fPlayerIds[2], fBeaId);
     EXPECT_EQ(mp.fPlayerMask, 0b010u);
 }
 
