@@ -103,7 +103,11 @@ case "$world/$machine/$slot" in
 esac
 played="1 2 3"
 [ "$world/$machine/$slot" = "Turns Unreported/c1/1" ] && played="1 3"
-for turn in $played; do echo "turn $turn digest 0a1b2c3$turn"; done
+for turn in $played; do
+  # A joining machine apart from the host in the second turn before the save.
+  if [ "$world/$machine/$slot/$turn" = "Apart Before The Save/c1/0/2" ]; then echo "turn 2 digest ffffffff"; continue; fi
+  echo "turn $turn digest 0a1b2c3$turn"
+done
 if [ "$world/$slot" = "No Saves Compared/1" ] && [ "$machine" != host ]; then
   echo "turns 4 slot $own lost"
   exit 0
@@ -128,7 +132,7 @@ passing=$!
 "$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/failing \
   "Script Refused" "Script Silent" "Script Empty" "Script Cut" "No Zones" "Zones Apart" "Civilians Then An Army" \
   "World Apart" "Joiner Killed" "Turns Unreported" "No Saves Compared" "Lone Civilian Moved" "No World" \
-  > failing.txt 2>&1 &
+  "Apart Before The Save" > failing.txt 2>&1 &
 failing=$!
 wait $passing
 code=$?
@@ -182,6 +186,8 @@ expect "No Saves Compared" "worlds as made: NONE COMPARED"
 expect "Lone Civilian Moved" "saved worlds at the end: DIFFER"
 expect "Lone Civilian Moved" "2 lines other than a tile's first civilian"
 expect "No World" "NO WORLD as made reported by c2"
+# The turns before the save are compared too, as a game of their own.
+expect "Apart Before The Save" "before the save: host reported 3 turns, 2 in step, parted at turn 2 (c1)"
 # Each fault alone fails its world: the worlds' other checks pass.
 for world in "Turns Unreported" "Lone Civilian Moved" "No World"; do
   block_of "$world" failing.txt | grep -q "saved worlds at the restore: each joining machine's copy compared (2) agrees" ||
