@@ -3,6 +3,7 @@
 #include "screens/trade/DiplomacyMapView.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -332,12 +333,14 @@ Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountr
                           const Rect& frame, const Rect& flag, const std::vector<Rect>& taken)
 {
     const Rect flags{flag.left, flag.top, flag.right + 16, flag.bottom};
+    const auto apart = [&](const Rect& r) {
+        return (EmptyRect(flag) || !Meets(r, flags)) &&
+               std::none_of(taken.begin(), taken.end(), [&](const Rect& other) { return Meets(r, other); });
+    };
     const auto clearAt = [&](int32_t dx, int32_t dy, Rect& moved) {
         moved = Rect{spot.left + dx, spot.top + dy, spot.right + dx, spot.bottom + dy};
         ClampRectInto(moved, frame);
-        return !CoversLabel(moved, labels) && (EmptyRect(flag) || !Meets(moved, flags)) &&
-               std::none_of(taken.begin(), taken.end(),
-                            [&](const Rect& other) { return Meets(moved, other); });
+        return !CoversLabel(moved, labels) && apart(moved);
     };
     // Up or down first; where names stand above and below, aside as well, the nearest place first (a
     // marker left on a name covered its letters: "lngnapuik").
@@ -345,7 +348,8 @@ Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountr
     for (int32_t step = 0; step <= kMostLabelDodge; ++step)
         for (const int32_t dy : {-step, step})
             if (clearAt(0, dy, moved)) return moved;
-    // Where no place is clear, the one that covers the least of the names (and no marker) is taken.
+    // Where no place is clear, the one that covers the least of the names (and no marker) is taken; the spot
+    // itself only where it covers no marker.
     const auto covered = [&](const Rect& r) {
         int32_t area = 0;
         for (const Rect& label : labels) {
@@ -356,7 +360,7 @@ Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountr
         return area;
     };
     Rect least = spot;
-    int32_t leastCovered = covered(spot);
+    int32_t leastCovered = apart(spot) ? covered(spot) : std::numeric_limits<int32_t>::max();
     for (int32_t step = 1; step <= kMostLabelDodge; ++step)
         for (int32_t other = 0; other <= step; ++other)
             for (const auto& [dx, dy] :
@@ -365,9 +369,7 @@ Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountr
                   std::pair{-other, step}, std::pair{other, step}}) {
                 if (clearAt(dx, dy, moved)) return moved;
                 const int32_t area = covered(moved);
-                if (area < leastCovered && (EmptyRect(flag) || !Meets(moved, flags)) &&
-                    std::none_of(taken.begin(), taken.end(), [&](const Rect& o) { return Meets(moved, o); }))
-                    least = moved, leastCovered = area;
+                if (area < leastCovered && apart(moved)) least = moved, leastCovered = area;
             }
     return least;
 }
@@ -509,11 +511,9 @@ void TDiplomacyMapView::PrepareMap()
         const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
         // The marker with its frame and the frame's shadow, moved up or down off a country's name.
         const Rect drawn{left - 1, top - 1, left + 11, top + 8};
-        // A marker moved aside keeps off the markers placed before it (a move up or down never reaches one).
-        Rect clear = NearestClearOfLabels(drawn, fLabels, fMapFrame, Rect{});
-        if (clear.left != drawn.left && std::any_of(markers.begin(), markers.end(),
-                                                    [&](const Rect& other) { return Meets(clear, other); }))
-            clear = NearestClearOfLabels(drawn, fLabels, fMapFrame, Rect{}, markers);
+        // A moved marker keeps off the markers placed before it, up or down as well as aside: capitals a row or
+        // two apart stand only 5 or 10 pixels apart, one above the other.
+        const Rect clear = NearestClearOfLabels(drawn, fLabels, fMapFrame, Rect{}, markers);
         markers.push_back(clear);
         fVoteMarkers[size_t(p)] = Rect{clear.left + 1, clear.top + 1, clear.left + 10, clear.top + 7};
     }

@@ -123,8 +123,9 @@ void SeparateLabels(std::array<Rect, kDipMapCountries>& labels, const Rect& fram
 // The icon's rectangle moved up or down by the fewest pixels (up first) so that it covers no name and not
 // the country's flag (with the icon right of it); where no place within 24 pixels up or down is clear (names
 // above and below), aside or aslant by the fewest pixels; where none within 24 pixels is clear, the place
-// there that covers the least of the names.
-// Moved aside, it also keeps off the rectangles taken (markers placed before it).
+// there that covers the least of the names. Every place taken, its own as well, keeps off the country's flag
+// and the rectangles taken (markers placed before it): a marker may cover part of a name, never another
+// marker.
 Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels,
                           const Rect& frame, const Rect& flag, const std::vector<Rect>& taken = {});
 // A country's treaty or policy flag (with room for a second icon right of it) clear of every name: its usual

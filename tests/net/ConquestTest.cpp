@@ -21,7 +21,6 @@
 #include "support/GameFixture.h"
 #include "world/hooks/ArmyHooks.h"
 #include "world/map/UOcean.h"
-#include "world/text/PlaceNames.h"
 
 namespace {
 
@@ -62,14 +61,13 @@ void FreeZones()
     ResetZoneNumbering();
 }
 
-// Every machine's copy of the game is made from the same draws of the run-time generator and the names', with
-// no zone of another game about.
+// Every machine's copy of the game is made from the same draws of the run-time generator (the small game names
+// its countries from a seed of its own), with no zone of another game about.
 struct SameDraws {
     SameDraws()
     {
         FreeZones();
         RunTimeSrand(1887);
-        SeedPlainPlaceNames(1887);
     }
 };
 

@@ -20,10 +20,12 @@
 #include "world/managers/TTradeMgr.h"
 #include "world/map/MapSetup.h"
 #include "world/map/TOcean.h"
+#include "world/map/UOcean.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/LoadErrors.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
 
 namespace gametest {
@@ -130,6 +132,11 @@ public:
         InstallWorldPromptHooks(&fPrompts);
         gAutoPlayTurns = 0;
         gMinorRandom = [] { return 12345; };
+        // The countries are named by the plain generator from its starting state, whatever games and
+        // generators came before in the process, so that every small game has the same names (and the
+        // screens drawn from them the same layout).
+        InstallPlaceNameHooks(TPlaceNameHooks{});
+        SeedPlainPlaceNames(kPlainPlaceNameSeed);
         BuildSmallMap(*gMapMgr);
         TSimMgr& sim = *gSimMgr;
         sim.fStringLists[kListOrdinals] = {"[1]st", "[1]nd", "[1]rd", "[1]th"};
@@ -176,6 +183,11 @@ public:
         for (auto*& p : gGreatPowers) p = nullptr;
         for (auto*& m : gMinors) m = nullptr;
         if (gOcean) gOcean->Free();
+        // The small map has no ocean to free its zones with: the port zones made on it (a conquered nation's
+        // capital becomes a port town) would stay in the zone list, and the next world made in the process
+        // would find the list taken and make no sea zones of its own.
+        while (gZoneList) gZoneList->Free();
+        ResetZoneNumbering();
         if (gMapMgr) gMapMgr->Free();
         if (gDiplomacyMgr) gDiplomacyMgr->Free();
         TObject::Free(gTechMgr);
@@ -190,6 +202,8 @@ public:
         gNewsMgr = nullptr;
         InstallWorldPromptHooks(nullptr);
         gMinorRandom = fSavedRandom;
+        SeedPlainPlaceNames(fSavedNameState);
+        InstallPlaceNameHooks(fSavedNameHooks);
         ResetSavedGameParts();
         gReadVersion = -1;
     }
@@ -200,6 +214,9 @@ public:
 private:
     TNewsMgr fNews;
     decltype(gMinorRandom) fSavedRandom = gMinorRandom;
+    // The naming the game found (its generator, and the plain generator's state), put back when it ends.
+    TPlaceNameHooks fSavedNameHooks = InstalledPlaceNameHooks();
+    uint32_t fSavedNameState = PlainPlaceNameState();
 };
 
 } // namespace gametest

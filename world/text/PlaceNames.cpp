@@ -8,7 +8,7 @@
 namespace {
 
 TPlaceNameHooks sGenerator;
-SeededRandom sPlainRandom(12345);
+SeededRandom sPlainRandom(kPlainPlaceNameSeed);
 
 int PlainDraw(int below)
 {
@@ -57,6 +57,11 @@ const TPlaceNameHooks& InstalledPlaceNameHooks()
 void SeedPlainPlaceNames(uint32_t seed)
 {
     sPlainRandom.SetState(seed);
+}
+
+uint32_t PlainPlaceNameState()
+{
+    return sPlainRandom.GetState();
 }
 
 uint32_t PlaceNameState()

@@ -38,7 +38,10 @@ void SeedPlaceNamesFromClock();
 // The state the next names are drawn from (the installed generator's, else the plain one's), and its return.
 uint32_t PlaceNameState();
 void RestorePlaceNameState(uint32_t state);
-// Seeds the plain generator (tests and replays).
+// Seeds the plain generator (tests and replays); its state, whether or not another generator is installed.
 void SeedPlainPlaceNames(uint32_t seed);
+uint32_t PlainPlaceNameState();
+// The plain generator's state when the program starts.
+constexpr uint32_t kPlainPlaceNameSeed = 12345;
 
 constexpr int kMaxGeneratedCountryName = 12;

@@ -95,6 +95,40 @@ protected:
         fMap->fToolIndex = index;
         fMap->ClickAt(Inner(country));
     }
+    // Every ballot marker, with its frame and the frame's shadow, stands near its capital, covers no more of the
+    // names than where it stood, and covers no other marker.
+    void ExpectMarkersNearTheirCapitalsOffTheNamesAndApart() const
+    {
+        std::vector<std::pair<int32_t, Rect>> drawnMarkers; // province, marker with frame and shadow
+        for (int32_t p = 0; p < kDipMapProvinces; ++p) {
+            const Rect& marker = fMap->fVoteMarkers[size_t(p)];
+            if (EmptyRect(marker)) continue;
+            int32_t x2 = 0, row = 0;
+            TileToHexCoords(gMapMgr->GetProvince(p)->fCapitalTile, x2, row);
+            const int32_t left = x2 * kDipTilePixels / 2 - 4 + kDiplomacyMapFrame.left;
+            const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
+            const Rect drawn{marker.left - 1, marker.top - 1, marker.right + 1, marker.bottom + 1};
+            const auto covered = [&](const Rect& r) {
+                int32_t area = 0;
+                for (const Rect& label : fMap->fLabels) {
+                    Rect common;
+                    if (!EmptyRect(label) && SectRect(r, LabelInk(label), common))
+                        area += (common.right - common.left) * (common.bottom - common.top);
+                }
+                return area;
+            };
+            EXPECT_LE(covered(Rect{drawn.left, drawn.top, drawn.right + 1, drawn.bottom + 1}),
+                      covered(Rect{left - 1, top - 1, left + 11, top + 8}))
+                << p;
+            EXPECT_LE(std::abs(marker.left - 1 - (left - 1)), 24) << p;
+            EXPECT_LE(std::abs(marker.top - 1 - (top - 1)), 24) << p;
+            for (const auto& [q, other] : drawnMarkers)
+                EXPECT_FALSE(drawn.left < other.right && other.left < drawn.right && drawn.top < other.bottom &&
+                             other.top < drawn.bottom)
+                    << "province " << p << "'s marker covers province " << q << "'s";
+            drawnMarkers.emplace_back(p, drawn);
+        }
+    }
     TGreatPower& Own() { return *gGreatPowers[0]; }
     bool fCtrl = false;
 };
@@ -119,17 +153,20 @@ TEST_F(DiplomacyMapViewTest, EveryCountryGetsAMaskOfItsRegionWidenedToWholeBytes
 
 TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
 {
-    // Every region is one row of tiles: the point below its centre lies outside, so the flag goes above;
-    // where that would cover a name the flag moves beside its own name (the first country) or under it (the
-    // last). The person's power 0 has founded no capital yet: no capital spot.
+    // The fixture's countries are named alike in every run (Fennorros, Rosgarbelis, ...). Every region is one
+    // row of tiles: the point below its centre lies outside, so the flag goes above; where that would cover a
+    // name the flag moves beside its own name (the first two countries) or under it (the last), and where no
+    // place is clear (the seventh, names above, below and beside) it stays above. The embassy flags at the
+    // capitals, with names above and below, move aslant into the nearest gap between the names. The person's
+    // power 0 has founded no capital yet: no capital spot.
     const struct {
         int32_t country;
         Rect flag, capital;
     } kPinned[] = {
-        {0, {182, 47, 198, 63}, {}},
-        {1, {182, 57, 198, 73}, {117, 45, 133, 61}},
-        {6, {146, 91, 162, 107}, {118, 129, 134, 145}},
-        {22, {146, 322, 162, 338}, {117, 243, 133, 259}},
+        {0, {185, 47, 201, 63}, {}},
+        {1, {191, 57, 207, 73}, {121, 81, 137, 97}},
+        {6, {146, 91, 162, 107}, {118, 113, 134, 129}},
+        {22, {146, 322, 162, 338}, {118, 289, 134, 305}},
     };
     for (const auto& pin : kPinned) {
         EXPECT_EQ(fMap->fFlagSpots[size_t(pin.country)], pin.flag) << pin.country;
@@ -149,40 +186,40 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
     SeparateLabels(labels, kDiplomacyMapFrame);
     for (int32_t c = 0; c < kDipMapCountries; ++c) EXPECT_EQ(fMap->fLabels[size_t(c)], labels[size_t(c)]) << c;
     // The province markers at the capitals' doubled-column hex positions, moved off the names (this small
-    // world's names stand close, a row apart: many markers move aside).
+    // world's names stand close, a row apart: many markers move aside). The fourth finds the gap left of its
+    // capital taken by the second's and third's markers: it stands right, on the least of the names.
     EXPECT_EQ(fMap->fVoteMarkers[0], (Rect{121, 46, 130, 52}));
-    EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{121, 81, 130, 87}));
+    EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{169, 82, 178, 88}));
     EXPECT_EQ(fMap->fVoteMarkers[100], Rect{}); // no such province on the small map
-    std::vector<Rect> drawnMarkers;
-    for (int32_t p = 0; p < kDipMapProvinces; ++p) {
-        const Rect& marker = fMap->fVoteMarkers[size_t(p)];
-        if (EmptyRect(marker)) continue;
-        // The marker with its frame and the frame's shadow, near the capital, covers no other marker, nor
-        // more of the names than where it stood.
-        int32_t x2 = 0, row = 0;
-        TileToHexCoords(gMapMgr->GetProvince(p)->fCapitalTile, x2, row);
-        const int32_t left = x2 * kDipTilePixels / 2 - 4 + kDiplomacyMapFrame.left;
-        const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
-        const Rect drawn{marker.left - 1, marker.top - 1, marker.right + 1, marker.bottom + 1};
-        const auto covered = [&](const Rect& r) {
-            int32_t area = 0;
-            for (const Rect& label : fMap->fLabels) {
-                Rect common;
-                if (!EmptyRect(label) && SectRect(r, LabelInk(label), common))
-                    area += (common.right - common.left) * (common.bottom - common.top);
-            }
-            return area;
-        };
-        EXPECT_LE(covered(Rect{drawn.left, drawn.top, drawn.right + 1, drawn.bottom + 1}),
-                  covered(Rect{left - 1, top - 1, left + 11, top + 8}))
-            << p;
-        EXPECT_LE(std::abs(marker.left - 1 - (left - 1)), 24) << p;
-        EXPECT_LE(std::abs(marker.top - 1 - (top - 1)), 24) << p;
-        for (const Rect& other : drawnMarkers)
-            EXPECT_FALSE(drawn.left < other.right && other.left < drawn.right && drawn.top < other.bottom &&
-                         other.top < drawn.bottom)
-                << p;
-        drawnMarkers.push_back(drawn);
+    ExpectMarkersNearTheirCapitalsOffTheNamesAndApart();
+}
+
+// Whatever the countries are called, a ballot marker moved off a name lands on no marker placed before it: on
+// this small world the capitals stand two rows (ten pixels) apart, one above the other. The second set of
+// names put province 1's marker on province 0's; where every name is as long as the longest, no place
+// near some capitals is clear, and the marker took the one covering the least of the names even where that
+// was on another marker.
+TEST_F(DiplomacyMapViewTest, VoteMarkersMovedOffTheNamesKeepOffEachOtherWhateverTheNames)
+{
+    const std::vector<std::vector<std::string>> kNames = {
+        {"Mardanis", "Wenulhal", "Garwenlunros", "Varseltorgar", "Iselhalia", "Jordan", "Orkel", "Marbel",
+         "Cormarbel", "Iapraul", "Corcorjorkel", "Halnorwenar", "Kelianorkel", "Cordan", "Varhal", "Wenorjor",
+         "Corlun", "Corisbeljor", "Marpra", "Danialun", "Marisfenhal", "Belkelar", "Ialunbel"},
+        {"Halkelhaljor", "Fenvarbelia", "Garhallun", "Isarfen", "Ulis", "Elul", "Iagarzan", "Iamar",
+         "Ardanfen", "Orprahal", "Norprator", "Pranor", "Wencoris", "Elcorbel", "Fenzan", "Zanrosis", "Orsel",
+         "Marselprawen", "Kelhalcor", "Kelaris", "Gargar", "Ispraselgar", "Torluniaros"},
+        {"Al", "Bo", "Cy", "Do", "Ed", "Fa", "Gu", "Ha", "Io", "Ju", "Ka", "Lo", "Mu", "Ne", "Ot", "Pi", "Qu",
+         "Ra", "Su", "Ti", "Uv", "Vo", "Wy"},
+        std::vector<std::string>(kDipMapCountries, "Marselprawen"),
+    };
+    for (size_t set = 0; set < kNames.size(); ++set) {
+        SCOPED_TRACE("names " + std::to_string(set));
+        for (int32_t c = 0; c < kDipMapCountries; ++c) {
+            gCountries[c]->SetName(" " + kNames[set][size_t(c)]);
+            gCountries[c]->fOriginalName = gCountries[c]->fName;
+        }
+        fMap->PrepareMap();
+        ExpectMarkersNearTheirCapitalsOffTheNamesAndApart();
     }
 }
 
