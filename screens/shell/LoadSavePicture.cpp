@@ -54,6 +54,14 @@ constexpr int32_t kSlotFrameGap = 3; // the chosen slot's frame lies this far ar
 constexpr int16_t kEditBackColorCode = 16;
 constexpr int32_t kFirstYear = 1815;
 
+// A slot's label in its style, the type set smaller until its title stands on the label's one line: a title of
+// kSaveTitleChars letters is wider than the label in the screen's 12-point type, and its second line was cut.
+void StyleSlotLabel(TStaticText& label, const TextStyleRec& style)
+{
+    label.SetTextStyle(style, false);
+    ShrinkTextToWidth(label, kBodyTextSize);
+}
+
 std::string Entry(int32_t list, int32_t entry)
 {
     std::string text;
@@ -187,6 +195,7 @@ void TLoadSavePicture::PostCreate(int32_t context)
             label->SetText(Entry(kListStartMenu, UnusableLabelEntry(head.fFault)), true);
             if (fLoadMode) label->SetEnabled(false);
         }
+        StyleSlotLabel(*label, fNormalStyle);
     }
     TView* okay = FindSubView(MakeFourCC("okay"));
     TView* info = FindSubView(MakeFourCC("info"));
@@ -289,7 +298,7 @@ void TLoadSavePicture::Draw(const Rect& rect)
 void TLoadSavePicture::Unhighlight(int32_t slot)
 {
     if (TStaticText* label = Label(slot)) {
-        label->SetTextStyle(fNormalStyle, false);
+        StyleSlotLabel(*label, fNormalStyle);
         label->ForceRedraw();
     }
 }
@@ -319,7 +328,7 @@ int32_t TLoadSavePicture::DoEvent(int32_t number, TEventHandler* source, TEvent*
             if (fLoadMode) {
                 if (fSlotStates[size_t(slot)] == SlotState::kUsable) {
                     Unhighlight(fSelectedSlot);
-                    label->SetTextStyle(fHighlightStyle, false);
+                    StyleSlotLabel(*label, fHighlightStyle);
                     fSelectedSlot = int16_t(slot);
                     ForceRedraw(); // the chosen slot's frame moves
                     ShowSlotPreview(slot);

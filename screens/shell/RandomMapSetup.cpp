@@ -445,13 +445,13 @@ void TSetupRandomMapPicture::Accept()
     auto* name = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("coun")));
     std::string typed = name ? name->GetText() : std::string();
     typed = typed.substr(0, size_t(kCountryNameChars));
-    // In a network game the name is the player's, shown on every machine as it is typed: one they could not
-    // show is refused here, and the set-up stays for another.
-    if (sim->fNetworkRole != 0)
-        if (const NameFault fault = CheckTypedName(typed); fault != NameFault::kUsable) {
-            if (gViewMgr) gViewMgr->ShowMessageFromList(kListNameRefusals, NameFaultEntry(fault), 0, false);
-            return;
-        }
+    // The name is the country's on every screen, and in a network game the player's, shown on every machine as
+    // it is typed: one that could not be shown, or none at all (a power left nameless on the map, the
+    // diplomacy screen and in the newspaper), is refused here, and the set-up stays for another.
+    if (const NameFault fault = CheckTypedName(typed); fault != NameFault::kUsable) {
+        if (gViewMgr) gViewMgr->ShowMessageFromList(kListNameRefusals, NameFaultEntry(fault), 0, false);
+        return;
+    }
     typed = CheckCountryName(typed, fChosenPower, sim->fHistoricalNames != 0);
     const char letter = char(gLanguageMgr ? gLanguageMgr->AskNameClass(typed) : 'n');
     gPlayerCountryName = std::string(1, letter) + typed;

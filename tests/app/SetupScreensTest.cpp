@@ -237,6 +237,51 @@ TEST_F(SetupScreensTest, WithHistoricalNamesAnotherCountrysNameBecomesTheChosenP
     EXPECT_EQ(CheckCountryName("Osterlund", 2, true), "Osterlund");
 }
 
+// A country name of no letter (none typed, or blanks alone) is refused at START with the word that says why,
+// in a single game as in a network one: the power would stand nameless on the map, the diplomacy screen and in
+// the newspaper. The set-up stays, and a name typed then starts the game under it.
+TEST_F(SetupScreensTest, ACountryNameOfNoLetterIsRefusedWithAWordAndTheSetUpStays)
+{
+    ASSERT_TRUE(Start());
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }));
+    Run(100);
+    auto* setup = dynamic_cast<TSetupRandomMapPicture*>(Main());
+    auto* name = dynamic_cast<TEditText*>(Find("coun"));
+    ASSERT_NE(name, nullptr);
+    // Each box that opens is read and closed with its OK.
+    static std::vector<std::string> sBoxes;
+    sBoxes.clear();
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* box = gModalWindows.front();
+        auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info")));
+        sBoxes.push_back(info ? info->GetText() : std::string("(a box without a text)"));
+        box->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    for (const char* typed : {"", "   "}) {
+        SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+        sBoxes.clear();
+        name->SetText(typed, true);
+        PressKeyInWindow(os::VK_RETURN);
+        Run(300);
+        ASSERT_EQ(sBoxes.size(), 1u);
+        EXPECT_EQ(sBoxes[0], "That name cannot be used: a name needs at least one letter, figure or sign.");
+        EXPECT_EQ(Main(), setup) << "the set-up stays";
+        EXPECT_FALSE(AtMap());
+    }
+    os::SetMessageHandler(kDialogWatcher, {});
+
+    name->SetText("Osterlund", true);
+    PressKeyInWindow(os::VK_RETURN);
+    ASSERT_TRUE(RunToMap());
+    std::string shown;
+    TCountry::GetDisplayName(gGreatPowers[size_t(gSimMgr->GetCurrentPower())], shown);
+    EXPECT_EQ(shown, "Osterlund");
+}
+
 // The seed dialog as a person meets it: the prompt, the text typed into the field and the two shapes of
 // world, each legible on what lies under it (the frame is pinned with a text typed over the offered one).
 TEST_F(SetupScreensTest, TheSeedDialogShowsItsPromptTheTypedTextAndTheShapes)

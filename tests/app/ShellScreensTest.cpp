@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
 #include "framework/DisplayMgr.h"
+#include "framework/TextFit.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UPictureButton.h"
@@ -22,6 +23,7 @@
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
+#include "platform/QuickDraw.h"
 #include "platform/WAssetMgr.h"
 #include "screens/shell/CreditsPicture.h"
 #include "screens/shell/GameMenu.h"
@@ -318,6 +320,54 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     ASSERT_TRUE(RunToMap());
     EXPECT_EQ(gSimMgr->GetTurn(), turn);
     EXPECT_EQ(std::string(gSaveTitle.data()), "Harvest Home");
+}
+
+// A title of the most letters the editor takes stands whole on its slot's one line, in Save and in Load and
+// chosen there (it was set in the screen's 12-point type, wider than the label: its last word wrapped onto a
+// second line the label cuts off); the type is never smaller than the screens' body type.
+TEST_F(ShellScreensTest, ATitleOfTheMostLettersStandsWholeOnItsSlotsLine)
+{
+    ASSERT_TRUE(StartRandomGame());
+    const std::string title = "Playcheck T21 Wooy Normal with.";
+    ASSERT_EQ(title.size(), size_t(kSaveTitleChars));
+    const auto standsWhole = [](TStaticText& label) {
+        const int32_t room = label.fSize.h - label.fInset.left - label.fInset.right;
+        return GetFontForStyle(label.fTextStyle).MeasureWidth(label.GetText()) <= room &&
+               label.fTextStyle.fSize >= kBodyTextSize;
+    };
+
+    TLoadSavePicture* screen = OpenLoadSave(kOptPhSaveGame);
+    ASSERT_NE(screen, nullptr);
+    Click("slt0");
+    auto* editor = dynamic_cast<TEditText*>(Find("slot"));
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(title, true);
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    ASSERT_EQ(ReadSlotHead("Save/slot0.tlv").Title(), title);
+
+    screen = OpenLoadSave(kOptPhSaveGame);
+    ASSERT_NE(screen, nullptr);
+    auto* label = dynamic_cast<TStaticText*>(FindId("slt0"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), title);
+    EXPECT_TRUE(standsWhole(*label)) << "in Save, at " << label->fTextStyle.fSize << " points";
+    PressKey(27);
+    ASSERT_TRUE(RunToMap());
+
+    screen = OpenLoadSave(kOptPhLoadGame);
+    ASSERT_NE(screen, nullptr);
+    label = dynamic_cast<TStaticText*>(FindId("slt0"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(standsWhole(*label)) << "in Load, at " << label->fTextStyle.fSize << " points";
+    Click("slt0");
+    EXPECT_EQ(screen->fSelectedSlot, 0);
+    EXPECT_TRUE(standsWhole(*label)) << "chosen, at " << label->fTextStyle.fSize << " points";
+    // Another slot chosen: the first goes back to its plain colour, still whole.
+    ClickView(Find("otto"));
+    EXPECT_TRUE(standsWhole(*label)) << "no longer chosen, at " << label->fTextStyle.fSize << " points";
+    PressKey(27);
+    ASSERT_TRUE(RunToMap());
 }
 
 // The start menu's Load tells why a saved game cannot be loaded: one made by a newer version of the game (the
