@@ -1112,9 +1112,9 @@ def uncalled_lambdas(source_root, starts, functions):
     generic one never instantiated too): no function of the export starts at their body. Each is named as
     never-run.txt names a lambda, by the function that holds it and what it is for ("Holder(int)::[unused]"),
     with "[lambda, never called]" after it (relative file, line, name). `starts` holds (file, line, column) of
-    every function of the export; `functions` the report's rows, whose extents give the holders. A lambda inside a
-    template never instantiated is that template's, already named; the files the run has no function of are
-    not read (the build did not compile them)."""
+    every function of the export; `functions` the report's rows, whose extents give the holders. A lambda
+    inside a template never instantiated is that template's, already named; the files the run has no function
+    of are not read (the build did not compile them)."""
     rows = collections.defaultdict(list)
     for r in functions:
         rows[r[0]].append(r)

@@ -202,8 +202,8 @@ void TCountry::Write(TStream& s) const
     s.WriteShort(fNextUnitSerial);
     s.WriteLong(fTreasury);
     s.WriteLong(fCapitalTile);
-    // The centre is each machine's drawing cache, filled when a screen first asks: the file holds "work it out
-    // again", so that a save is the same whether or not a screen looked.
+    // The centre is each machine's drawing cache, filled when a screen first asks: the file holds "work it
+    // out again", so that a save is the same whether or not a screen looked.
     s.WriteLong(kNoCentreTile);
     WriteShortsBE(s, fTradePolicy.data(), kNumCountries);
     // The unit list's own part of the saved form is empty; the count and the units follow.
