@@ -79,6 +79,7 @@ void SetAsideMachineOwnState()
     gSaveTitle.fill(0);
     if (gSimMgr) {
         gSimMgr->fCurrentPower = -1;
+        gSimMgr->fNoticeFlags = 0;
         StartBlockRec& block = gSimMgr->fStartBlock;
         block.fNetworkGame = 0;
         block.fPlayerKind.fill(0);

@@ -22,6 +22,9 @@ std::vector<SavedWorldPart> SavedWorldParts();
 // - the file's title, the power at the controls and its name, the player kinds, the network role and this
 //   machine's player name and seat secrets, the computer players' personalities, the run-time generator (the
 //   host's computer players draw on it);
+// - the turn's screen flags: which of the screens the person at this machine opened this turn (the map's
+//   buttons and the advisers read them), with the technology book's mark of nothing new, which its opening
+//   sets as well;
 // - what only the host draws on, since it alone makes the things they number or name and sends them made: the
 //   name generator (ships, admirals and units), the units' serial numbers and the served areas' next number
 //   (depots and ports);

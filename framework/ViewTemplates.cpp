@@ -73,8 +73,10 @@ void ApplyAttributes(const PaneSpec& p)
         const PaneWindowAttributes& w = *p.fWindow;
         SetWindowAttributes(w.fAttribute, w.fKind, w.fE, w.fD, w.fC, w.fB, w.fA, w.fF);
     }
-    if (p.fDialog)
+    if (p.fDialog) {
         SetDialogBehavior(p.fDialog->fEnabled, p.fDialog->fModal, p.fDialog->fDefault, p.fDialog->fCancel);
+        PaneNoOp(); // the builders' empty call after a window's dialog behaviour
+    }
 }
 
 } // namespace
@@ -299,7 +301,10 @@ void SetDialogBehavior(bool enabled, bool modal, FourCC defaultButton, FourCC ca
     window->fDialogBehavior.Init(modal, defaultButton, cancelButton);
 }
 
-void PaneNoOp() {}
+void PaneNoOp()
+{
+    Trace("PaneNoOp");
+}
 
 void SetTemplateTraceHook(TemplateTraceHook hook)
 {

@@ -17,7 +17,10 @@ instantiations of a template and the copies of an inline function are one functi
 one macro writes for several classes are one each. A template that is never instantiated has no code, so no run
 measures it: the report finds the function templates and the class templates' member functions in the product's
 sources and lists those that no function of the run lies in as never run ("[template, never instantiated]"),
-apart from the figures.
+apart from the figures. Likewise a lambda that nothing calls has no code, the compiler makes none of it: the
+report finds the lambdas of the sources the run compiled and lists those that no function of the run starts at
+as never run, named by their holder and purpose like any lambda ("Holder(int)::[unused]::operator()(...)
+[lambda, never called]"), apart from the figures too.
 
 Given the product's references (--references, which --scan-references writes from the product's objects and,
 with the compilation database, from clang's call graph of its sources), the report lists apart the functions
@@ -1052,6 +1055,113 @@ def uninstantiated_templates(source_root, functions):
     return sorted(found)
 
 
+
+# What may stand before a lambda's introducer: an operator, an opening bracket, a separator or a keyword that
+# starts an expression (never a name, a closing bracket or '>', which a subscript follows).
+LAMBDA_AFTER_WORDS = {'return', 'co_return', 'co_yield', 'throw'}
+LAMBDA_SPECIFIERS = {'mutable', 'constexpr', 'consteval', 'static', 'noexcept'}
+
+
+def lambda_bodies(text):
+    """(introducer, body's opening brace, index after the body's closing brace) of each lambda expression of a
+    blanked source: "[captures]", then its template parameters, parameters, specifiers, attributes and return
+    type if any, then its body."""
+    found = []
+    for m in re.finditer(r'\[', text):
+        i = m.start()
+        if text.startswith('[[', i) or (i and text[i - 1] == '['):
+            continue
+        j = i - 1
+        while j >= 0 and text[j].isspace():
+            j -= 1
+        if j >= 0 and (text[j].isalnum() or text[j] == '_'):
+            word = re.search(r'\w+$', text[max(0, j - 20):j + 1]).group(0)
+            if word not in LAMBDA_AFTER_WORDS:
+                continue
+        elif j >= 0 and (text[j] not in '=(,{;?:!&|' or text.startswith('::', j - 1) or
+                         (text[j] == '&' and text[j - 1] != '&') or (text[j] == '|' and text[j - 1] != '|')):
+            continue
+        k = matching(text, i, '[', ']')
+        while True:
+            k += len(text[k:]) - len(text[k:].lstrip())
+            if text.startswith('<', k):
+                k = template_list_end(text, k)
+            elif text.startswith('(', k):
+                k = matching(text, k, '(', ')')
+            elif text.startswith('[[', k):
+                k = matching(text, k, '[', ']')
+            elif text.startswith('->', k):
+                brace = text.find('{', k)
+                stop = min((x for x in (text.find(';', k), brace) if x >= 0), default=-1)
+                if stop < 0 or stop != brace:
+                    break
+                k = brace
+            else:
+                word = re.match(r'\w+', text[k:])
+                if word and word.group(0) in LAMBDA_SPECIFIERS:
+                    k += word.end()
+                    continue
+                break
+        if text.startswith('{', k):
+            found.append((i, k, matching(text, k, '{', '}')))
+    return found
+
+
+def uncalled_lambdas(source_root, starts, functions):
+    """The lambdas of the product's sources that the compiler made no code of, as nothing calls them (a
+    generic one never instantiated too): no function of the export starts at their body. Each is named as
+    never-run.txt names a lambda, by the function that holds it and what it is for ("Holder(int)::[unused]"),
+    with "[lambda, never called]" after it (relative file, line, name). `starts` holds (file, line, column) of
+    every function of the export; `functions` the report's rows, whose extents give the holders. A lambda
+    inside a template never instantiated is that template's, already named; the files the run has no function
+    of are not read (the build did not compile them)."""
+    rows = collections.defaultdict(list)
+    for r in functions:
+        rows[r[0]].append(r)
+    taken = collections.defaultdict(set)  # holder -> the purposes its lambdas are named by
+    for r in functions:
+        for m in re.finditer(r'::\[([^\]]*)\]::', r[2]):
+            taken[r[2][:m.start()]].add(m.group(1))
+    found = []
+    for folder in PRODUCT_FOLDERS:
+        for root, _, files in os.walk(os.path.join(source_root, folder)):
+            for file in sorted(files):
+                if not file.endswith(('.cpp', '.h')):
+                    continue
+                path = os.path.join(root, file)
+                rel = os.path.relpath(path, source_root)
+                if rel not in rows:
+                    continue
+                with open(path, encoding='utf-8', errors='replace') as f:
+                    original = f.read()
+                text = blank_comments_and_literals(original)
+                lines = original.splitlines()
+                measured_lines = [r[1] for r in rows[rel] if r[3] or not r[2].endswith('never instantiated]')]
+                unmeasured = []
+                for start, end, _ in template_functions(text):
+                    first, last = text.count('\n', 0, start) + 1, text.count('\n', 0, end) + 1
+                    if not any(first <= line <= last for line in measured_lines):
+                        unmeasured.append((first, last))
+                for _, body, _ in lambda_bodies(text):
+                    line = text.count('\n', 0, body) + 1
+                    in_line = body - (text.rfind('\n', 0, body) + 1)
+                    # llvm-cov counts columns in bytes.
+                    column = len(lines[line - 1][:in_line].encode('utf-8')) + 1 if line <= len(lines) else 1
+                    if (rel, line, column) in starts or any(a <= line <= b for a, b in unmeasured):
+                        continue
+                    holders = [r for r in rows[rel] if r[1] <= line <= r[1] + r[4] - 1 and
+                               (r[1] < line or '::[' not in r[2])]
+                    holder = max(holders, key=lambda r: r[1])[2] if holders else ''
+                    purpose = lambda_purpose(lines, line, in_line + 1) or 'lambda'
+                    named, n = purpose, 1
+                    while named in taken[holder]:
+                        n += 1
+                        named = f'{purpose}#{n}'
+                    taken[holder].add(named)
+                    prefix = f'{holder}::' if holder else ''
+                    found.append((rel, line, f'{prefix}[{named}]::operator()(...) [lambda, never called]'))
+    return sorted(found)
+
 CALL_KEYWORDS = {'if', 'while', 'for', 'switch', 'return', 'sizeof', 'alignof', 'decltype', 'noexcept', 'catch',
                  'static_assert', 'alignas', 'requires', 'throw', 'new', 'delete', 'typeid'}
 
@@ -1168,6 +1278,17 @@ def main():
     # The templates no run could measure, as they were never instantiated: never run, and apart in the figures.
     unmeasured = [(rel, line, name, 0, 1, [name], False, [], [])
                   for rel, line, name in uninstantiated_templates(args.source, measured)]
+    # The lambdas nothing calls, of which the compiler made no code: never run, and apart in the figures.
+    starts = set()
+    for f in export['data'][0]['functions']:
+        if f['regions'] and f['filenames']:
+            path = os.path.normpath(f['filenames'][f['regions'][0][5]])
+            rel = next((path[len(s) + 1:] for s in sources if path.startswith(s + '/')), None)
+            if rel is not None:
+                starts.add((rel, f['regions'][0][0], f['regions'][0][1]))
+    uncalled = [(rel, line, name, 0, 1, [name], False, [], [])
+                for rel, line, name in uncalled_lambdas(args.source, starts, measured + unmeasured)]
+    unmeasured += uncalled
     functions = sorted(measured + unmeasured, key=lambda r: (r[0], r[1], r[2]))
     never = [r for r in functions if r[3] == 0]
     lines = export['data'][0]['totals']['lines']
@@ -1195,8 +1316,11 @@ def main():
     for folder in sorted(all_by_folder):
         text.append(f'  {folder}/: {by_folder[folder]} of {all_by_folder[folder]}')
     # A template never instantiated has no code: the run cannot measure it, so the figures above leave it out.
-    text.append(f'templates never instantiated, so never measured: {len(unmeasured)} functions (never-run.txt, '
-                f'"[template, never instantiated]")')
+    templates = len(unmeasured) - len(uncalled)
+    text.append(f'templates never instantiated, so never measured: {templates} functions '
+                f'(never-run.txt, "[template, never instantiated]")')
+    text.append(f'lambdas never called, of which the compiler made no code: {len(uncalled)} (never-run.txt, '
+                f'"[lambda, never called]")')
     if tests_only is not None:
         text.append(f'reached only by tests: {len(tests_only)} functions (tests-only.txt)')
 

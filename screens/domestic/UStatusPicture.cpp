@@ -103,13 +103,11 @@ void ScaleStatusBars(StatusValues& values, const StatusCountries& countries)
             values[size_t(i)] = Clamp32(int64_t(values[size_t(i)]) * kLongestStatusBar / largest);
 }
 
-int32_t StatusFigure(int32_t mode, int32_t country)
+int32_t StatusFigure(int32_t mode, int32_t country, const StandingsTable& standings)
 {
     if (!IsPowerThere(country)) return 0;
     const TGreatPower& power = *gGreatPowers[country];
-    auto standing = [country](int32_t figure) -> int64_t {
-        return gDiplomacyMgr ? gDiplomacyMgr->fStandings[size_t(country)][size_t(figure)] : 0;
-    };
+    auto standing = [&](int32_t figure) -> int64_t { return standings[size_t(country)][size_t(figure)]; };
     switch (mode) {
     case 0: {
         int64_t sum = 0;
@@ -143,11 +141,11 @@ int32_t StatusFigure(int32_t mode, int32_t country)
 
 void TStatusPicture::ComputeStandingValues()
 {
-    if (gDiplomacyMgr) gDiplomacyMgr->ComputeStandings();
+    fStandings = gDiplomacyMgr ? gDiplomacyMgr->StandingsNow() : StandingsTable{};
     for (int32_t i = 0; i < kStatusRanks; ++i) {
         const bool there = IsPowerThere(i);
         fRankCountries[size_t(i)] = there ? int16_t(i) : int16_t(-1);
-        if (there) fBarValues[size_t(i)] = StatusFigure(0, i);
+        if (there) fBarValues[size_t(i)] = StatusFigure(0, i, fStandings);
     }
 }
 
@@ -156,7 +154,7 @@ void TStatusPicture::ComputeModeValues()
     for (int32_t i = 0; i < kStatusRanks; ++i) {
         const bool there = IsPowerThere(i);
         fRankCountries[size_t(i)] = there ? int16_t(i) : int16_t(-1);
-        if (there) fBarValues[size_t(i)] = StatusFigure(fMode, i);
+        if (there) fBarValues[size_t(i)] = StatusFigure(fMode, i, fStandings);
     }
     RankPowers();
     ScaleStatusBars(fBarValues, fRankCountries);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/USmallViews.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 
 constexpr int32_t kStatusRanks = 7;           // one rank position for each great power
 constexpr int32_t kStatusModes = 10;          // the measures, by the digit of their tab
@@ -24,10 +25,9 @@ void RankStatusPositions(StatusValues& values, StatusCountries& countries);
 // Modes 1-9 after ranking: a largest value above 400 becomes 400 and every other filled position is scaled by
 // the same ratio (truncating toward zero).
 void ScaleStatusBars(StatusValues& values, const StatusCountries& countries);
-// The figure of a measure for a great power before ranking and scaling (modes 0-3 read the diplomacy
-// manager's standing figures as they are; the caller recomputes them for mode 0); 0 for a power that is
-// not there.
-int32_t StatusFigure(int32_t mode, int32_t country);
+// The figure of a measure for a great power before ranking and scaling (modes 0-3 read the standing
+// figures given, as they are); 0 for a power that is not there.
+int32_t StatusFigure(int32_t mode, int32_t country, const StandingsTable& standings);
 
 class TStatusPicture : public TPicture {
 public:
@@ -35,6 +35,9 @@ public:
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
     int32_t fMode = -1; // the measure shown, 0-9; -1 until set up
+    // The standing figures as the screen reckoned them for mode 0, which modes 1-3 read; the council's own,
+    // which a save holds, stay as its last vote left them.
+    StandingsTable fStandings{};
     StatusValues fBarValues{};
     StatusCountries fRankCountries{-1, -1, -1, -1, -1, -1, -1};
 

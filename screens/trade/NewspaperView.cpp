@@ -136,10 +136,7 @@ std::string NewsSpecialLine(int32_t turn, int32_t power)
         number = (figure > 0 ? "+" : "") + std::to_string(figure);
         break;
     default:
-        if (gDiplomacyMgr) {
-            gDiplomacyMgr->ComputeStandings();
-            figure = gDiplomacyMgr->fStandings[size_t(power)][turn % 4 == 2 ? 3 : 0];
-        }
+        if (gDiplomacyMgr) figure = gDiplomacyMgr->StandingsNow()[size_t(power)][turn % 4 == 2 ? 3 : 0];
         number = std::to_string(figure);
         break;
     }

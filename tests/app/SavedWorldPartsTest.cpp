@@ -77,7 +77,8 @@ TEST_F(SavedWorldPartsTest, ThePartsAreTheWholeSavedGameInItsOrder)
     std::vector<std::string> expected = {"header",     "language", "simulation", "animator", "trade", "diplomacy",
                                          "technology", "map",      "ocean",      "zone links", "navy", "army"};
     for (int c = 0; c < kNumCountries; ++c) expected.push_back("country " + std::to_string(c));
-    for (const char* name : {"unit chains", "views", "map views", "help"}) expected.emplace_back(name);
+    for (const char* name : {"unit chains", "views", "map views", "news", "help"})
+        expected.emplace_back(name);
     EXPECT_EQ(names, expected);
 }
 

@@ -267,7 +267,8 @@ TEST(ViewTemplateTest, TheRuntimeCallsComeInTheirOrderAndNestPanes)
     ASSERT_NE(root, nullptr);
     const std::vector<std::string> expected = {
         "BeginPane WIND",         "SetWindowAttributes WIND",
-        "SetDialogBehavior WIND", "EndPane WIND",
+        "SetDialogBehavior WIND", "PaneNoOp WIND",
+        "EndPane WIND",
         "BeginPane DLOG",         "SetPaneValues DLOG",
         "SetPanePicture DLOG",    "EndPane DLOG",
         "BeginPane okay",         "SetPaneValues okay",

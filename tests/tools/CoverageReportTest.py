@@ -5,9 +5,10 @@ only tests reach, what a no-caller list leaves of them and when the two disagree
 apart from a failed test's), overloads that an entry without parameters would hide, an entry with its
 parameters and qualifiers, and lambdas named by their holder and purpose; the product's references read from
 objects and from clang's call graph, and what the product reaches through them (a virtual function only through
-a call its static type finds, a function only through a caller that ran); the templates never instantiated;
-and, on a small product built and run with clang's coverage, a virtual namesake, a dead caller, a const entry
-and a template never instantiated caught end to end. tools/coverage's options are read by the game's rule."""
+a call its static type finds, a function only through a caller that ran); the templates never instantiated and
+the lambdas never called, of which the compiler made no code; and, on a small product built and run with
+clang's coverage, a virtual namesake, a dead caller, a const entry, a template never instantiated and a lambda
+never called caught end to end. tools/coverage's options are read by the game's rule."""
 import importlib.util
 import json
 import os
@@ -605,7 +606,7 @@ TMinister::~TMinister() = default;
 void TMinister::Run() {}
 int TMinister::Rank() const { return 1; }
 int TMinister::Rank() { return 2; }
-void TPersonalityMinister::Run() {}
+void TPersonalityMinister::Run() { auto unused = [](int v) { return v * 5; }; (void)unused; }
 int TPersonalityMinister::GetCount() const { return 3; }
 TMinister* MakeMinister() { return new TPersonalityMinister; }
 int RemoveUnit() { return 4; }
@@ -689,6 +690,7 @@ class EndToEnd(unittest.TestCase):
             return done.stdout + done.stderr
 
         whole = ('- `TMinister::Run`, `RemoveUnitCaller`, `TMinister::Rank() const`, `Twice`: why\n'
+                 '- `TPersonalityMinister::Run()::[unused]`: why\n'
                  '### Reached only by tests\n'
                  '- `TPersonalityMinister::GetCount`, `RemoveUnit`, `TMinister::Rank()`: why\n')
         printed = run(whole, 0)
@@ -698,6 +700,11 @@ class EndToEnd(unittest.TestCase):
         self.assertIn('ai/Minister.h:15\tTwice(...) [template, never instantiated]',
                       pathlib.Path(build, 'never-run.txt').read_text(encoding='utf-8').splitlines())
         self.assertIn('templates never instantiated, so never measured: 1 functions', printed)
+        # A lambda nothing calls, of which the compiler made no code, in a function that ran.
+        unused = ('ai/Minister.cpp:6\tTPersonalityMinister::Run()::[unused]::operator()(...) '
+                  '[lambda, never called]')
+        self.assertIn(unused, pathlib.Path(build, 'never-run.txt').read_text(encoding='utf-8').splitlines())
+        self.assertIn('lambdas never called, of which the compiler made no code: 1', printed)
         # Each left off its part is told.
         cases = [  # the list, what the report prints
             (whole.replace('`TPersonalityMinister::GetCount`, ', ''),
@@ -705,6 +712,7 @@ class EndToEnd(unittest.TestCase):
             (whole.replace('`RemoveUnit`, ', ''), 'ai/Minister.cpp:9\tRemoveUnit()'),
             (whole.replace(', `TMinister::Rank() const`', ''), 'ai/Minister.cpp:4\tTMinister::Rank() const'),
             (whole.replace(', `Twice`', ''), 'ai/Minister.h:15\tTwice(...) [template, never instantiated]'),
+            (whole.replace('- `TPersonalityMinister::Run()::[unused]`: why\n', ''), unused),
         ]
         for listed, line in cases:
             with self.subTest(line=line):
@@ -766,11 +774,10 @@ class Lambdas(unittest.TestCase):
         for n, line, readable in cases + [(6, abi[1], abi[2])]:
             with self.subTest(lambda_number=n):
                 self.assertEqual(names[line], readable)
-        export['data'][0]['functions'].pop()
 
         # The list names them so; the fEndSession lambda ran, and the list that names it fails.
         listed = ''.join(f'InstallHooks()::[{w}]\n' for w in
-                         ('fBeginSetup', 'sort', 'sort#2', 'escape', 'Each'))
+                         ('fBeginSetup', 'sort', 'sort#2', 'escape', 'Each', 'label'))
         export['data'][0]['functions'][1] = body(1, 3, 6)
         printed, read = Report.run_report(self, listed, export=export, source=source)
         self.assertIn('never run and not in no-caller.txt: 0 functions', printed)
@@ -778,6 +785,52 @@ class Lambdas(unittest.TestCase):
         printed, _ = Report.run_report(self, listed + 'InstallHooks()::[fEndSession]\n', export=export,
                                        source=source, exit_code=4)
         self.assertIn('named in no-caller.txt but ran: InstallHooks()::[fEndSession]', printed)
+
+    def test_a_lambda_the_compiler_made_no_code_of_is_never_run(self):
+        # Nothing calls it, so no function of the run starts at its body: named by its holder and purpose.
+        temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_lambdas_')
+        self.addCleanup(temporary.cleanup)
+        source = temporary.name
+        os.makedirs(os.path.join(source, 'app'))
+        path = os.path.join(source, 'app', 'Hooks.cpp')
+        pathlib.Path(path).write_text(LAMBDA_SOURCE, encoding='utf-8')
+        lines = LAMBDA_SOURCE.splitlines()
+        sort = function('_ZZ12InstallHooksvENK3$_0clEii', 2, path, 7, 7, column=lines[6].rfind('{') + 1)
+        export = {'data': [{'functions': [function('_Z12InstallHooksv', 1, path, 2, 17), sort],
+                            'totals': {'lines': {'count': 10, 'covered': 5, 'percent': 50.0}}}]}
+        printed, read = Report.run_report(self, export=export, source=source)
+        never = [line for line in read('never-run.txt') if 'never called' in line]
+        named = 'InstallHooks()::[{}]::operator()(...) [lambda, never called]'
+        self.assertEqual(never, [f'app/Hooks.cpp:{line}\t' + named.format(what)
+                                 for line, what in ((3, 'fBeginSetup'), (6, 'fEndSession'), (10, 'sort#2'),
+                                                    (13, 'escape'), (14, 'Each'), (16, 'label'))])
+        self.assertIn('lambdas never called, of which the compiler made no code: 6', printed)
+        # A list that names them agrees; one that leaves one off does not.
+        listed = ''.join(f'InstallHooks()::[{w}]\n'
+                         for w in ('fBeginSetup', 'fEndSession', 'sort#2', 'escape', 'Each'))
+        printed, _ = Report.run_report(self, listed, export=export, source=source, exit_code=4)
+        self.assertIn('app/Hooks.cpp:16\t' + named.format('label'), printed)
+        Report.run_report(self, listed + 'InstallHooks()::[label]\n', export=export, source=source)
+
+    def test_the_lambda_expressions_of_a_source(self):
+        text = report.blank_comments_and_literals("""int F(int* a, std::vector<int>& v)
+{
+    int x = a[1] + v[2];
+    auto& [p, q] = pair;
+    [[maybe_unused]] int y = 0;
+    auto g = [&x]<typename T>(T t) mutable noexcept -> int { return t; };
+    delete[] a;
+    int arr[] {1, 2};
+    b = c ? [] { return 1; } : [] { return "[] {}"; };
+    if (!x && [=] { return true; }()) {}
+    return [x] { return x; }();
+}
+""")
+        found = [(text.count('\n', 0, body) + 1, text[start:end])
+                 for start, body, end in report.lambda_bodies(text)]
+        self.assertEqual(found, [
+            (6, '[&x]<typename T>(T t) mutable noexcept -> int { return t; }'), (9, '[] { return 1; }'),
+            (9, '[] { return        ; }'), (10, '[=] { return true; }'), (11, '[x] { return x; }')])
 
     def test_a_list_that_names_a_lambda_by_its_number_is_refused(self):
         temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_list_')

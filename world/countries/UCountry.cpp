@@ -202,7 +202,9 @@ void TCountry::Write(TStream& s) const
     s.WriteShort(fNextUnitSerial);
     s.WriteLong(fTreasury);
     s.WriteLong(fCapitalTile);
-    s.WriteLong(fCentreTile);
+    // The centre is each machine's drawing cache, filled when a screen first asks: the file holds "work it
+    // out again", so that a save is the same whether or not a screen looked.
+    s.WriteLong(kNoCentreTile);
     WriteShortsBE(s, fTradePolicy.data(), kNumCountries);
     // The unit list's own part of the saved form is empty; the count and the units follow.
     s.WriteLong(int32_t(fUnits.size()));
@@ -242,11 +244,13 @@ bool TCountry::ReadCountryPart(TStream& s)
     fNextUnitSerial = s.ReadShort();
     fTreasury = s.ReadLong();
     fCapitalTile = s.ReadLong();
-    fCentreTile = s.ReadLong();
+    const int32_t centre = s.ReadLong();
     ReadShortsBE(s, fTradePolicy.data(), kNumCountries);
     if (s.Failed()) return false;
     if (fCapitalTile != -1 && !IsValidTile(fCapitalTile)) fCapitalTile = -1, s.SetFailed();
-    if (fCentreTile != -1 && !IsValidTile(fCentreTile)) fCentreTile = -1, s.SetFailed();
+    if (centre != kNoCentreTile && !IsValidTile(centre)) s.SetFailed();
+    // An older file's centre (a screen's cache when it was saved) is not taken: this machine works it out.
+    fCentreTile = kNoCentreTile;
     if (s.Failed()) return false;
 
     FreeUnits();
@@ -301,7 +305,7 @@ void TCountry::WriteSyncState(TStream& s) const
     s.WriteShort(fStatus);
     s.WriteLong(fTreasury);
     s.WriteLong(fCapitalTile);
-    s.WriteLong(fCentreTile);
+    s.WriteLong(kNoCentreTile); // each machine's drawing cache (see Write)
 }
 
 void TCountry::ReadSyncState(TStream& s)
@@ -317,7 +321,7 @@ void TCountry::ReadSyncState(TStream& s)
     fStatus = status;
     fTreasury = treasury;
     fCapitalTile = capital;
-    fCentreTile = centre;
+    fCentreTile = kNoCentreTile; // worked out again from this machine's map when a screen asks
 }
 
 // --- Forces -----------------------------------------------------------------------------------

@@ -37,6 +37,9 @@ constexpr int kStartingCountryTreasury = 5000;
 constexpr int kUnitNameRoom = 15;           // characters for a prefixed unit name
 constexpr int kUnitNameDraws = 32;          // place names drawn before one is shortened to fit
 
+// The centre tile not worked out (yet): what a saved game and the network's country state hold in its place.
+constexpr int32_t kNoCentreTile = -1;
+
 class TCountry : public TObject {
 public:
     static const os::RuntimeClass kRuntimeClass;
@@ -52,7 +55,7 @@ public:
     std::array<int16_t, 30> fUnitOrdinals;      // next ordinal to name a unit of each kind 0-29
     int16_t fNextUnitSerial = 1;                // 1 + the units named so far (saved)
     int32_t fCapitalTile = -1;                  // -1 none
-    int32_t fCentreTile = -1;                   // cached; -1 = compute again
+    int32_t fCentreTile = kNoCentreTile;        // this machine's drawing cache; -1 = compute again
     std::vector<int32_t> fProvinces;            // provinces owned, in acquisition order
 
     TCountry();

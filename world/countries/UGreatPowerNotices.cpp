@@ -253,11 +253,12 @@ bool TGreatPower::CanRaiseProduction() const
 
 int TGreatPower::GetEconomyAdvice() const
 {
-    const int councilTurn = gDiplomacyMgr ? gDiplomacyMgr->fCouncilTurn : 0;
-    if (councilTurn == 0 && Turn() == 3) return 37;
-    // The game tests the council turn against the current turn in this order; a recorded council
-    // turn never lies ahead, so the advice is kept only for its shape.
-    if (fTreasury >= 10000 && councilTurn - Turn() > 4) return 39;
+    // The turn the person last opened the diplomacy screen (0 never).
+    const int seenTurn = gDiplomacyMgr ? gDiplomacyMgr->fDiplomacySeenTurn : 0;
+    if (seenTurn == 0 && Turn() == 3) return 37;
+    // The game tests the turn seen against the current turn in this order; a turn seen never lies
+    // ahead, so the advice is kept only for its shape.
+    if (fTreasury >= 10000 && seenTurn - Turn() > 4) return 39;
     return 0;
 }
 

@@ -390,4 +390,4 @@ void TDiplomacyMgr::HoldCouncilVote(int mode)
     if (IsHost() && gSendDiplomacyTables) gSendDiplomacyTables();
 }
 
-void TDiplomacyMgr::RecordCouncilTurn() { fCouncilTurn = int16_t(Turn()); }
+void TDiplomacyMgr::NoteTurnSeen() { fDiplomacySeenTurn = int16_t(Turn()); }

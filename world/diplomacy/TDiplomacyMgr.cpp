@@ -488,6 +488,12 @@ int TDiplomacyMgr::FindBestRelatedWithEmbassy(int a, bool greatPowersOnly, int l
 
 void TDiplomacyMgr::ComputeStandings()
 {
+    fStandings = StandingsNow();
+}
+
+StandingsTable TDiplomacyMgr::StandingsNow() const
+{
+    StandingsTable standings{};
     std::array<std::array<int64_t, 5>, kDipGreatPowers> raw{};   // military, relation, provinces, workers, orders
     std::array<int64_t, 5> largest{};
     for (int p = 0; p < kDipGreatPowers; ++p) {
@@ -502,17 +508,15 @@ void TDiplomacyMgr::ComputeStandings()
     }
     for (int64_t& l : largest) l = std::max<int64_t>(l, 1);
     for (int p = 0; p < kDipGreatPowers; ++p) {
-        auto& s = fStandings[size_t(p)];
-        if (!Power(p) || !InPlay(p)) {
-            s.fill(0);
-            continue;
-        }
+        auto& s = standings[size_t(p)];
+        if (!Power(p) || !InPlay(p)) continue;
         const auto& r = raw[size_t(p)];
         s[0] = int32_t(r[0] * 100 / largest[0]);
         s[1] = int32_t(r[1] * 100 / largest[1]);
         s[2] = int32_t(r[2] * 50 / largest[2] + r[3] * 50 / largest[3]);
         s[3] = int32_t(r[4] * 100 / largest[4]);
     }
+    return standings;
 }
 
 void TDiplomacyMgr::RankPowers(int& first, int& second)
@@ -688,7 +692,7 @@ void TDiplomacyMgr::Write(TStream& s) const
     WriteBigEndianShorts(s, votes, 3);
     WriteBigEndianShorts(s, fDiplomaticFavourite.data(), kDipMinors);
     WriteBigEndianShorts(s, fTradeFavourite.data(), kDipMinors);
-    // The council's last figures, which the status screen and the newspaper show until the next vote.
+    // The standings of the council's last vote (the screens reckon their own and leave these alone).
     for (const auto& row : fStandings)
         for (int32_t v : row) s.WriteLong(v);
     WriteBigEndianShorts(s, fProvinceVoteFigure.data(), kDipProvinces);

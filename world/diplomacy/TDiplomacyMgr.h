@@ -63,6 +63,8 @@ constexpr int32_t kVersionTreatyTurns = 47;
 constexpr int kSyncValueCount = 4 * kDipPairCount + kDipGreatPowers * kNumStandings * 2 + 2 * kDipMinors;   // 2204
 
 using PairTable = std::array<std::array<int16_t, kDipCountries>, kDipCountries>;
+// Per great power its four standing figures, 0-100 each.
+using StandingsTable = std::array<std::array<int32_t, kNumStandings>, kDipGreatPowers>;
 
 // A war waiting in the diplomacy phase's queue; 4 bytes in a record list.
 struct PendingWarRec {
@@ -102,13 +104,17 @@ public:
     int16_t fVotes2 = 0;
     int16_t fAbstentions = 0;
     int16_t fWinner = -1;                // the great power the council elected, -1 none
-    int16_t fCouncilTurn = 0;            // turn of the last council vote
+    // The saved council turn: written as it was read (0 in a new game). The advisers read the turn the
+    // diplomacy screen was last opened (below), which the game keeps apart from the saved world.
+    int16_t fCouncilTurn = 0;
+    // This machine's: the turn its person last opened the diplomacy screen, 0 never; not saved, not sent.
+    int16_t fDiplomacySeenTurn = 0;
     std::vector<int16_t> fSyncCopy;      // network copy of the tables; empty until first used
     PairTable fRelation{};               // 0-255; the diagonal 255
     PairTable fTreatyState{};            // treaty states 2-6, 4 normal
     PairTable fTreatyTurn{};             // turn of the pair's last treaty change, -1 never
     PairTable fEmbassy{};                // 0 none, 1 consulate, 2 embassy
-    std::array<std::array<int32_t, kNumStandings>, kDipGreatPowers> fStandings{};   // 0-100 each
+    StandingsTable fStandings{};   // of the council's last vote (the vote reckons them anew)
     std::array<int16_t, kDipMinors> fDiplomaticFavourite{};   // per minor nation, -1 none
     std::array<int16_t, kDipMinors> fTradeFavourite{};        // per minor nation, -1 none
     std::vector<PendingWarRec> fPendingWars;                  // not saved
@@ -159,6 +165,9 @@ public:
     int GetRelation(int a, int b) const;
     int GetEmbassyLevel(int a, int b) const;
     void SetEmbassyLevel(int level, int a, int b);
+    // The standings as the powers stand now; a screen shows these, and leaves the council's alone.
+    StandingsTable StandingsNow() const;
+    // The council's standings reckoned anew (the vote's first step).
     void ComputeStandings();
 
     // The diplomacy phase and the council.
@@ -167,7 +176,8 @@ public:
     // One of the war's questions answered later (by a person on another machine): the queue goes on
     // after the last; while the war's allies are still being asked, once they all have been.
     void TakeLateAnswer();
-    void RecordCouncilTurn();
+    // The person at this machine opened the diplomacy screen this turn.
+    void NoteTurnSeen();
     // The council's verdict on a count: the elected great power or -1.
     static int DecideCouncilWinner(int mode, int candidate1, int candidate2, int votes1, int votes2, int total);
 

@@ -269,9 +269,15 @@ bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& se
     }
     KeepUnitSerialsAhead();
     // The view manager's place holds nothing: its Read, which only resets the screen state, runs once the
-    // whole file has been read (a damaged file leaves the screen shown as it is). The newspaper writes
-    // nothing either.
-    return part(kPartMapViews) && part(kPartHelp);
+    // whole file has been read (a damaged file leaves the screen shown as it is).
+    if (!part(kPartMapViews)) return false;
+    // The newspaper's place holds nothing either; its Read takes no byte and changes nothing, so the running
+    // game's newspaper may read it before the file is known whole (it is emptied once the file is read).
+    if (gNewsMgr)
+        gNewsMgr->Read(s);
+    else
+        TNewsMgr().Read(s);
+    return !s.Failed() && part(kPartHelp);
 }
 
 } // namespace
@@ -423,6 +429,11 @@ void WriteSavedGame(TStream& s, const std::function<void(const std::string& part
     if (gViewMgr) gViewMgr->Write(s); // nothing: the screen shown is not part of the game
     begin("map views");
     part(kPartMapViews);
+    begin("news");
+    if (gNewsMgr)
+        gNewsMgr->Write(s); // nothing: the next turn makes the newspaper anew
+    else
+        TNewsMgr().Write(s);
     begin("help");
     part(kPartHelp);
 }

@@ -614,7 +614,7 @@ void TSimMgr::StepOptionalScreen(int32_t phase)
         break;
     case kOptPhDiplomacy:
         ShowScreen(kScreenDiplomacy, local);
-        if (gDiplomacyMgr) gDiplomacyMgr->RecordCouncilTurn();
+        if (gDiplomacyMgr) gDiplomacyMgr->NoteTurnSeen();
         break;
     case kOptPhTransport:
         if (power) power->CollectTerritoryProduction();

@@ -125,7 +125,8 @@ TEST_F(StatusPictureTest, EachMeasureReadsItsFigure)
     power.fCity->fOutputIndex = 987;
     power.fMinorTradeTotal = -1239; // a tenth, truncated toward zero
     power.fTransportCapacity = 17;
-    gDiplomacyMgr->fStandings[3] = {11, 22, 33, 44};
+    StandingsTable standings{};
+    standings[3] = {11, 22, 33, 44};
     struct FigureCase {
         int32_t fMode;
         int32_t fFigure;
@@ -135,23 +136,30 @@ TEST_F(StatusPictureTest, EachMeasureReadsItsFigure)
         {4, 4 * 21}, {5, 4 * 130}, {6, 987},    {7, 4 * power.GetLaborValue()},
         {8, -123},   {9, 2 * 17},
     };
-    for (const FigureCase& c : cases) EXPECT_EQ(StatusFigure(c.fMode, 3), c.fFigure) << "mode " << c.fMode;
+    for (const FigureCase& c : cases)
+        EXPECT_EQ(StatusFigure(c.fMode, 3, standings), c.fFigure) << "mode " << c.fMode;
     // The standing sum is a 16-bit number.
-    gDiplomacyMgr->fStandings[3] = {30000, 30000, 5536, 0};
-    EXPECT_EQ(StatusFigure(0, 3), 0);
+    standings[3] = {30000, 30000, 5536, 0};
+    EXPECT_EQ(StatusFigure(0, 3, standings), 0);
     // A power out of play has no figure at all.
     power.fStatus = 100;
-    EXPECT_EQ(StatusFigure(4, 3), 0);
-    EXPECT_EQ(StatusFigure(4, -1), 0);
-    EXPECT_EQ(StatusFigure(4, 7), 0);
+    EXPECT_EQ(StatusFigure(4, 3, standings), 0);
+    EXPECT_EQ(StatusFigure(4, -1, standings), 0);
+    EXPECT_EQ(StatusFigure(4, 7, standings), 0);
 }
 
 TEST_F(StatusPictureTest, TheSetUpShowsTheOverallStandingOfThePowersInPlayUnscaled)
 {
     fGame.Power(2).fStatus = 150; // conquered: out of play
+    // The council's standings of its last vote, which a save holds: the screen reckons its own.
+    StandingsTable council{};
+    for (auto& row : council) row = {7, 7, 7, 7};
+    gDiplomacyMgr->fStandings = council;
     TStatusPicture* status = Show();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->fMode, 0);
+    EXPECT_EQ(gDiplomacyMgr->fStandings, council) << "the council's standings stay as its vote left them";
+    EXPECT_EQ(status->fStandings, gDiplomacyMgr->StandingsNow());
     // Six portraits, in rank order, for the six powers in play; none for the seventh.
     int32_t filled = 0;
     for (int32_t j = 0; j < kStatusRanks; ++j) {
@@ -160,7 +168,7 @@ TEST_F(StatusPictureTest, TheSetUpShowsTheOverallStandingOfThePowersInPlayUnscal
         ++filled;
         EXPECT_NE(country, 2);
         int32_t sum = 0;
-        for (int32_t figure : gDiplomacyMgr->fStandings[size_t(country)]) sum += figure;
+        for (int32_t figure : status->fStandings[size_t(country)]) sum += figure;
         EXPECT_EQ(status->fBarValues[size_t(j)], sum) << "mode 0 shows the sum as it is";
         if (j > 0) {
             EXPECT_LE(status->fBarValues[size_t(j)], status->fBarValues[size_t(j - 1)]);

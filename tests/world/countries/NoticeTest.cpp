@@ -230,7 +230,7 @@ TEST(Notices, AdvisorChecks)
 
     gSimMgr->fTurn = 3;
     EXPECT_EQ(power.GetEconomyAdvice(), 37);
-    gDiplomacyMgr->fCouncilTurn = 2;
+    gDiplomacyMgr->fDiplomacySeenTurn = 2;
     EXPECT_EQ(power.GetEconomyAdvice(), 0);
 
     power.fCity->fPopulation->fFreeLabour = 1;

@@ -397,6 +397,30 @@ TEST(CountrySavedForm, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(world.fMap.ListProvinceUnits(9).size(), 4u);
 }
 
+// The centre is a drawing cache a screen fills: the saved form is the same with it worked out or not, and
+// an older file's (a screen's cache when it was saved) is not taken.
+TEST(CountrySavedForm, TheCentreTileIsTheMachinesCacheNotTheSavedWorlds)
+{
+    TestWorld world;
+    TCountry* c = MakeSavedCountry(world);
+    const std::vector<uint8_t> filled = WriteBytes(*c);
+    c->SetCenterTile(kNoCentreTile);
+    const std::vector<uint8_t> empty = WriteBytes(*c);
+    EXPECT_EQ(filled, empty);
+    const size_t centreAt = 2 + c->fName.size() + 2 + c->fOriginalName.size() + 4 + 60 + 2 + 4 + 4;
+    EXPECT_EQ(os::LoadI32LE(empty.data() + centreAt), kNoCentreTile);
+
+    std::vector<uint8_t> older = empty;
+    os::StoreU32LE(older.data() + centreAt, 2000);
+    auto* copy = new TCountry;
+    copy->fID = 14;
+    gCountries[20] = copy; // freed with the world
+    copy->SetCenterTile(1500);
+    ASSERT_TRUE(ReadBytes(*copy, older, kSavedGameVersion));
+    EXPECT_EQ(copy->fCentreTile, kNoCentreTile);
+    EXPECT_EQ(WriteBytes(*copy), empty);
+}
+
 TEST(CountrySavedForm, ReadingReplacesUnitsAndProvinces)
 {
     TestWorld world;
@@ -437,6 +461,7 @@ TEST(CountrySavedForm, DamagedCountsAreRefused)
                                      {"385 provinces", provinceCountAt, 385, true},
                                      {"province 384", provinceCountAt + 4, 384, true},
                                      {"capital tile 6480", idAt + 4 + 60 + 2 + 4, 6480, true},
+                                     {"centre tile 6480", idAt + 4 + 60 + 2 + 4 + 4, 6480, true},
                                  },
                                  [] { return new TCountry; });
 }
@@ -479,7 +504,9 @@ TEST(CountrySavedForm, SyncState)
     EXPECT_FALSE(in.Failed());
     EXPECT_EQ(other->fStatus, 202);
     EXPECT_EQ(other->fTreasury, -12345);
-    EXPECT_EQ(other->fCentreTile, 2000);
+    // The centre is each machine's own cache: sent as not worked out, and the other works its own out again.
+    EXPECT_EQ(os::LoadI32LE(block.data() + 10), kNoCentreTile);
+    EXPECT_EQ(other->fCentreTile, kNoCentreTile);
 }
 
 TEST(ProvinceDesirability, HigherDesirabilityComesLater)

@@ -182,9 +182,6 @@ TEST(Council, ThresholdsAreRolledOnlyForProvincesWithAFirstOwner)
         EXPECT_LE(world.fDiplomacy.fProvinceThreshold[4], 17);
         EXPECT_EQ(world.fDiplomacy.fProvinceThreshold[5], 77);
     }
-    world.fSim.fTurn = 40;
-    world.fDiplomacy.RecordCouncilTurn();
-    EXPECT_EQ(world.fDiplomacy.fCouncilTurn, 40);
 }
 
 // --- The diplomacy phase ------------------------------------------------------------------------

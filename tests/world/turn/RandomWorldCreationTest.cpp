@@ -14,6 +14,7 @@
 #include "world/map/MapSetup.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/text/PlaceNames.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
@@ -135,6 +136,10 @@ protected:
         gTurnEngineHooks.fMakeRandomMap = nullptr;
         gPlaceNameContext = PlaceNameContext{};
         SetSeedClock(nullptr);
+        // The world's naming the map maker installed goes with it: a test after this one names countries
+        // without it.
+        InstallPlaceNameHooks(TPlaceNameHooks{});
+        gSeaNamingHooks = TSeaNamingHooks{};
     }
 };
 
