@@ -7,6 +7,7 @@
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
+#include "military/UArmyMgr.h"
 #include "oslayer/MessageBox.h"
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
@@ -131,6 +132,29 @@ private:
     TDeveloperDialogView* fView = nullptr;
     TEditText* fField = nullptr; // the field that takes the keys, none when the dialog has none
 };
+
+// The commands the frame's shortcuts give (platform/MainFrm.h), which only a key reaches.
+bool ReachedByAKey(uint32_t command)
+{
+    switch (command) {
+    case kCmdRunOffTurns:
+    case kCmdEditCopy:
+    case kCmdStartNextPhase:
+    case kCmdDevConductDiplomacy:
+    case kCmdDevWarpToScreen:
+    case kCmdDevSwitchPowers:
+    case kCmdDevBequeathGoodies:
+    case kCmdDevTestSomething:
+    case kCmdDevDumpViews:
+    case kCmdDevRefresh:
+    case kCmdDevPeekAtPicture:
+    case kCmdDevMissionSnooper:
+    case kCmdDevMapEditor:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int32_t CurrentPower()
 {
@@ -318,6 +342,12 @@ bool ATurnMayBePlayed()
     const int16_t person = gSimMgr->GetCurrentPower();
     // A game of the computer's alone has no person's power (-1), and is played on to its end.
     if (person >= 0 && person < kNumGreatPowers && !gSimMgr->IsCountryActive(person)) return false;
+    // The turn is under way (a step asked for has not run yet): a step asked for besides would skip one.
+    if (StepUnderWay()) return false;
+    // The turn waits on the person's answer (the offers panel, the developer's sea battle) or on a land
+    // battle the person commands: played on, the question would go unanswered and the battle unfought, and
+    // the next turn would open the same attack again.
+    if (TScreenHold::IsHeld() || (gArmyMgr && gArmyMgr->fPendingBattle)) return false;
     switch (gViewMgr ? gViewMgr->fCurrentScreen : kScreenNone) {
     case kScreenMovie:
     case kScreenFinalScore:
@@ -337,6 +367,12 @@ bool ATurnMayBePlayed()
 
 bool TakesKeyCommand(uint32_t command)
 {
+    // A key pressed while turns are run off ends the run and does nothing else, the frame's shortcuts as
+    // every other key (the turn goes on to where it next waits for the person).
+    if (ReachedByAKey(command) && IsAutoPlayRunning() && StepUnderWay()) {
+        gAutoPlayTurns = 0;
+        return false;
+    }
     const bool playsATurn =
         command == kCmdStartNextPhase || command == kCmdRunOffTurns || command == kCmdDevConductDiplomacy;
     return !playsATurn || ATurnMayBePlayed();

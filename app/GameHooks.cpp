@@ -397,6 +397,10 @@ void InstallGameHooks()
         return true;
     };
     InstallGameWindowHooks(std::move(keys));
+    // No turn passes under a window the person has posed (the game menu, a box): in a game of one machine
+    // its steps wait for the window to go. A network game's machines wait for each other, and this one's
+    // messages wait under the window already.
+    SetStepHoldHook([] { return gSimMgr && gSimMgr->fNetworkRole == 0; });
 
     // The turn engine changes screens through the view manager, at once or later from the message loop.
     gTurnEngineHooks.fShowScreen = [](int screen, int country) {
@@ -446,6 +450,7 @@ TWorldPromptHooks& ScreenPromptHooks()
 
 void RemoveGameHooks()
 {
+    SetStepHoldHook({});
     GetShellScreenHooks() = {};
     RemoveGameScreenSetups();
     RemoveViewMgrCivScreenHooks();

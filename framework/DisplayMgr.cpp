@@ -166,6 +166,26 @@ void TGameWindow::Open()
     TWindow::Open();
 }
 
+bool TGameWindow::HandleMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
+{
+    // As a key: the click ends the run and orders nothing. The screen under the pointer is whichever one the
+    // turn passed through at that instant, and the turn still plays on to where it next waits for the
+    // person; a button acted on now (the flag's menu, its Save) would act on a turn half played.
+    const GameWindowHooks& hooks = GameHooks();
+    fPressEndedRunOff = !IsGameInputSuspended() && hooks.fEndRunOff && hooks.fEndRunOff();
+    if (fPressEndedRunOff) return true;
+    return TWindow::HandleMouseDown(where, event, b, c);
+}
+
+bool TGameWindow::HandleMouseUp(Point where, const MouseEventRec* event, int32_t b, int32_t c)
+{
+    if (fPressEndedRunOff) {
+        fPressEndedRunOff = false;
+        return true;
+    }
+    return TWindow::HandleMouseUp(where, event, b, c);
+}
+
 int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
 {
     TView* main = FindSubView(MakeFourCC("main"));

@@ -59,10 +59,16 @@ public:
 
     void Free() override;
     int32_t DoKeyEvent(KeyEventRec& key) override;
+    // A press while turns are run off ends the run and is taken by nothing else; so is its release.
+    bool HandleMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
+    bool HandleMouseUp(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
     void Open() override;
     virtual void FitToScreen();
     virtual void EmptyHook1() {}
     virtual void EmptyHook2() {}
+
+private:
+    bool fPressEndedRunOff = false; // the press in progress ended a run: its release is dropped too
 };
 
 // A plain window class for dialog templates.

@@ -35,6 +35,7 @@ struct AppState {
     std::function<void(const Message&)> fObserver;
     std::function<void(Message&)> fRouter;
     std::function<bool(Message&)> fPaintHook;
+    std::function<void()> fModalLoopsEnded;
     uint64_t fTimerOrder = 0;
     uint64_t fTaken = 0;
     bool fQuit = false;
@@ -219,6 +220,13 @@ size_t PostedMessageCount()
     return State().fQueue.size();
 }
 
+bool AnyPosted(const std::function<bool(const Message&)>& match)
+{
+    for (const Message& m : State().fQueue)
+        if (match(m)) return true;
+    return false;
+}
+
 void SetTimer(TargetId target, uint32_t id, uint32_t ms)
 {
     AppState& s = State();
@@ -253,7 +261,16 @@ int RunModalLoop(const IdleFunc& idle)
     State().fModalStack.push_back(&modal);
     RunLoopUntilEnded(idle, &modal);
     State().fModalStack.pop_back();
+    if (State().fModalStack.empty() && State().fModalLoopsEnded) {
+        const std::function<void()> observer = State().fModalLoopsEnded; // it may replace itself
+        observer();
+    }
     return modal.fEnded ? modal.fResult : kModalAbandoned;
+}
+
+void SetModalLoopsEndedObserver(std::function<void()> observer)
+{
+    State().fModalLoopsEnded = std::move(observer);
 }
 
 void RunLoopFor(uint32_t ms, const IdleFunc& idle)

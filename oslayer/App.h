@@ -70,6 +70,8 @@ intptr_t DispatchMessage(const Message& message);
 // Takes the oldest posted message, or when none is posted a WM_TIMER of a due timer. False when neither.
 bool TakeMessage(Message& out);
 size_t PostedMessageCount();
+// Whether a message posted and not yet taken answers `match`.
+bool AnyPosted(const std::function<bool(const Message&)>& match);
 // How many messages TakeMessage has handed out so far (an idle function tells a fresh idle period by it).
 uint64_t TakenMessageCount();
 
@@ -95,6 +97,9 @@ void EndModalLoop(int result); // ends the innermost modal loop; ignored when no
 // modal loop that ends by itself; EndModalLoop of an outer loop is not taken by it. For traces and tests.
 void RunLoopFor(uint32_t ms, const IdleFunc& idle = {});
 int ModalDepth();
+// Called each time the outermost modal loop has returned (ModalDepth() is 0 again). One observer; an empty
+// function removes it.
+void SetModalLoopsEndedObserver(std::function<void()> observer);
 
 void PostQuit(int code);
 bool QuitRequested();

@@ -13,6 +13,7 @@ CMainFrame* gMainFrame = nullptr;
 namespace {
 
 MainFrameHooks gHooks;
+std::function<bool()> gHoldsSteps;
 const void* gBusyStep = nullptr;
 bool gWaitCursor = false;
 int32_t gWaitCursorShows = 0;
@@ -39,6 +40,11 @@ MainFrameHooks& GetMainFrameHooks()
 const void* BusyStepMarker()
 {
     return gBusyStep;
+}
+
+void SetStepHoldHook(std::function<bool()> holds)
+{
+    gHoldsSteps = std::move(holds);
 }
 
 bool WaitCursorShown()
@@ -108,12 +114,14 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame()
 {
     os::SetMessageHandler(os::kMainWindowId, {});
+    os::SetModalLoopsEndedObserver({});
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 
 void CMainFrame::Create()
 {
     os::SetMessageHandler(os::kMainWindowId, [this](const os::Message& m) { return WindowProc(m); });
+    os::SetModalLoopsEndedObserver([this] { ReleaseHeldSteps(); });
     // The frame realises the game palette as it is created; the drawing layer shows every frame through it.
     if (gResourceMgr) fPalette = gResourceMgr->GetPalette();
 }
@@ -151,6 +159,24 @@ namespace {
 // has been replaced.
 uintptr_t sStepsPosted = 0;
 uintptr_t sForgottenSteps = 0;
+void PostStepTicket(uintptr_t ticket)
+{
+    os::PostMessage(os::kMainWindowId, os::WM_COMMAND, kCmdNextPhase, intptr_t(ticket));
+}
+
+// A step posted and not yet taken that will run (not one of a game replaced).
+bool StepPosted()
+{
+    return os::AnyPosted([](const os::Message& m) {
+        if (m.fTarget != os::kMainWindowId) return false;
+        if (m.fMessage == kMsgFrameNextPhase) return true;
+        if (m.fMessage != os::WM_COMMAND) return false;
+        const uint32_t command = uint32_t(m.fWParam & 0xFFFF);
+        const uintptr_t ticket = uintptr_t(m.fLParam);
+        return command == kCmdStartNextPhase ||
+               (command == kCmdNextPhase && (ticket == 0 || ticket > sForgottenSteps));
+    });
+}
 } // namespace
 
 void CMainFrame::OnNextPhase(uintptr_t ticket)
@@ -160,6 +186,13 @@ void CMainFrame::OnNextPhase(uintptr_t ticket)
         // A modal loop inside the running step delivered this one; running it here would start a step
         // inside a step, with the first one's state half changed. It runs when the first returns.
         ++fDeferredSteps;
+        return;
+    }
+    if (os::ModalDepth() > 0 && gHoldsSteps && gHoldsSteps()) {
+        // The loop of a window the person has posed (no step posed it) delivered this one: the turn waits
+        // until the window is gone, as it waits for the person anywhere else.
+        fHeldSteps.push_back(ticket);
+        fStepsPostedAtHold = sStepsPosted;
         return;
     }
     static const int kMarker = 0;
@@ -190,9 +223,23 @@ void CMainFrame::EnterGameMode(int32_t width, int32_t height)
     fGameMode = true;
 }
 
+void CMainFrame::ReleaseHeldSteps()
+{
+    if (fHeldSteps.empty() || os::ModalDepth() > 0) return;
+    std::vector<uintptr_t> held;
+    held.swap(fHeldSteps);
+    if (sStepsPosted > fStepsPostedAtHold) return; // asked for anew: see the declaration
+    for (const uintptr_t ticket : held) PostStepTicket(ticket);
+}
+
 void PostNextPhase()
 {
-    os::PostMessage(os::kMainWindowId, os::WM_COMMAND, kCmdNextPhase, intptr_t(++sStepsPosted));
+    PostStepTicket(++sStepsPosted);
+}
+
+bool StepUnderWay()
+{
+    return gBusyStep || StepPosted() || (gMainFrame && gMainFrame->StepsUnderWay());
 }
 
 void ForgetPostedSteps()

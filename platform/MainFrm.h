@@ -50,9 +50,24 @@ public:
     // that arrives while a step runs (a modal loop inside the step delivers it) is not run inside that
     // step: it is kept and runs once the running step has returned. A step asked for before the game was
     // replaced (`ticket` at most the last one forgotten, ForgetPostedSteps) is dropped.
+    // A step that arrives while no step runs and the person has a window posed (a modal loop runs) waits,
+    // when the game holds its steps then (SetStepHoldHook), until the last such window is gone: no turn
+    // passes under the game menu or a box.
     void OnNextPhase(uintptr_t ticket = 0);
-    // The steps kept while one ran are the game's that is being replaced (ForgetPostedSteps).
-    void ForgetDeferredSteps() { fDeferredSteps = 0; }
+    // The steps kept while one ran, and those held under a window, are the game's that is being replaced
+    // (ForgetPostedSteps).
+    void ForgetDeferredSteps()
+    {
+        fDeferredSteps = 0;
+        fHeldSteps.clear();
+    }
+    // The last modal loop has ended: the steps held under it are posted again, in the order they came, unless
+    // an order given in the window asked for the turn's next step itself meanwhile (the game menu's Save asks
+    // for its screen; the turn goes back to the step held once the screen is done): they are dropped then,
+    // as running them too would skip a step of the turn.
+    void ReleaseHeldSteps();
+    // Kept, held or running: the turn engine is under way, and waits for no answer of the person's.
+    bool StepsUnderWay() const { return fDeferredSteps > 0 || !fHeldSteps.empty(); }
     COLORREF SetBackgroundColor(COLORREF colour); // returns the previous colour
     // The splash has ended and the game takes the window, as the display mode chosen has it: filling the
     // screen, or a window (the display-mode choice set it at start-up and the preferences change it). The
@@ -60,7 +75,9 @@ public:
     void EnterGameMode(int32_t width, int32_t height);
 
 private:
-    int32_t fDeferredSteps = 0; // steps asked for while one ran
+    int32_t fDeferredSteps = 0;        // steps asked for while one ran
+    std::vector<uintptr_t> fHeldSteps; // tickets of the steps held under the person's window, oldest first
+    uintptr_t fStepsPostedAtHold = 0;  // how many steps had been asked for when the last one was held
 };
 
 extern CMainFrame* gMainFrame;
@@ -80,6 +97,12 @@ MainFrameHooks& GetMainFrameHooks();
 
 // The busy-step marker: non-null exactly while OnNextPhase runs a step.
 const void* BusyStepMarker();
+// Whether steps that arrive under a window the person has posed are held until it is gone (see OnNextPhase);
+// installed by the application shell. Empty: none is held.
+void SetStepHoldHook(std::function<bool()> holds);
+// Whether a step of the turn engine is asked for and has not yet run (posted, kept or held), or runs now:
+// the turn is under way, and an order to play on would make a step more.
+bool StepUnderWay();
 // The wait cursor: shown while a step runs and again after a modal run inside it; how many times it was
 // shown, for tests (the host's cursor itself is not changed in this build).
 bool WaitCursorShown();

@@ -17,6 +17,7 @@
 #include "military/UTacViews.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "screens/shell/HelpMgr.h"
@@ -618,6 +619,73 @@ TEST_F(BattleScreenTest, TheDevelopersBattleHasTheEnemyOnTheFieldAndTheComputerB
     }
     for (int i = 0; i < 1200 && fEndPictures == 0; ++i) Run(50);
     EXPECT_EQ(fEndPictures, 1) << "the battle was fought to its end";
+}
+
+// The keys that play a turn do nothing while the person's battle is pending: on the battle screen of the
+// --battle game, commanded by the person, neither the run-off (Ctrl+Alt+Shift+T, 2, Return) nor the next
+// phase (Ctrl+P) moves the turn on or brings up a dialog. The battle is still the one the turn waits on;
+// fought to its end, the combat phase finishes and the turn goes on to the reports, the battle among them.
+TEST_F(BattleScreenTest, NoKeyPlaysATurnWhileThePersonsBattleIsPending)
+{
+    ASSERT_TRUE(StartDeveloperGame("Hazel Tarn", MakeFourCC("cncl")));
+    for (int i = 0; i < 400 && fStartPictures == 0; ++i) Run(50);
+    Run(200);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenBattle);
+    ASSERT_NE(gArmyMgr, nullptr);
+    TArmyBattle* battle = gArmyMgr->fPendingBattle;
+    ASSERT_NE(battle, nullptr);
+    const DeveloperBattlePlan plan = DeveloperBattlePlanNow();
+    const int32_t steps = fApp->fStepsRun;
+    const int32_t phase = gSimMgr->fPhase;
+    const int others = fOtherModals;
+    const auto press = [this](std::vector<int> held, int key, const char* typed) {
+        const uint32_t at = os::NowMs() + 5;
+        for (const int k : held) os::headless::QueueKeyDown(at, k);
+        os::headless::QueueKey(at + 5, key);
+        for (const int k : held) os::headless::QueueKeyUp(at + 10, k);
+        if (*typed) {
+            os::headless::QueueText(at + 60, typed);
+            os::headless::QueueKey(at + 80, os::VK_RETURN);
+        }
+        Run(300);
+    };
+    press({os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}, 'T', "2");
+    press({os::VK_CONTROL}, 'P', "");
+    EXPECT_EQ(fOtherModals, others) << "no run-off dialog came up";
+    EXPECT_EQ(fApp->fStepsRun, steps) << "no step ran";
+    EXPECT_EQ(gSimMgr->fPhase, phase);
+    EXPECT_EQ(gSimMgr->fTurn, 1);
+    EXPECT_EQ(gAutoPlayTurns, 0);
+    EXPECT_EQ(gArmyMgr->fPendingBattle, battle) << "the battle is still the one the turn waits on";
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenBattle);
+
+    // The person deploys, hands the battle to the computer, which fights it to its end: the combat phase
+    // finishes and the turn goes on to the reports.
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 40 && !battle->fFighting; ++i)
+        for (int hex = 0; hex < battle->fHexCount; ++hex) {
+            const Rect r = view->GetHexRect(hex);
+            if (!battle->IsDeployHex(hex) || r.left < 0 || r.right > view->fSize.h ||
+                r.bottom > view->fSize.v)
+                continue;
+            ClickHex(view, hex);
+            break;
+        }
+    ASSERT_TRUE(battle->fFighting);
+    for (int i = 0;
+         i < 400 && !(battle->fCurrentUnit && battle->fCurrentUnit->fSide == 0 && view->fInputEnabled); ++i)
+        Run(50);
+    ClickPane("auto");
+    ASSERT_TRUE(RunUntilScreen(kScreenBattleReport, 1200)) << "the turn did not go on after the battle";
+    EXPECT_EQ(fEndPictures, 1);
+    EXPECT_EQ(gArmyMgr->fPendingBattle, nullptr);
+    EXPECT_EQ(gSimMgr->fTurn, 1);
+    const bool reported =
+        std::any_of(gArmyMgr->fReports.begin(), gArmyMgr->fReports.end(), [&](const auto& r) {
+            return r.fKind == kReportLandBattle && r.fPlace == plan.fTargetProvince;
+        });
+    EXPECT_TRUE(reported) << "the battle was fought in turn 1's combat";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/GameHooks.h"
 #include "app/GameManagers.h"
 #include "app/PlayLog.h"
+#include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
@@ -21,6 +22,7 @@
 #include "screens/map/UMapEditView.h"
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/DeveloperDialogs.h"
+#include "screens/shell/GameMenu.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
@@ -117,8 +119,10 @@ protected:
         os::SetMessageHandler(kBoxWatcher, [this](const os::Message& m) -> intptr_t {
             if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
             TWindow* box = gModalWindows.front();
-            if (dynamic_cast<TDeveloperDialogView*>(box->FindSubView(MakeFourCC("DLOG")))) return 0;
+            TView* dialog = box->FindSubView(MakeFourCC("DLOG"));
+            if (dynamic_cast<TDeveloperDialogView*>(dialog)) return 0;
             fBoxesAtCount.push_back(gAutoPlayTurns);
+            fBoxClasses.push_back(dialog ? dialog->GetRuntimeClass()->fClassName : "window");
             box->Dismiss(MakeFourCC("okay"), true);
             return 0;
         });
@@ -152,6 +156,7 @@ protected:
     static constexpr os::TargetId kBoxWatcher = 0x7FFF7712;
     std::unique_ptr<CGameApp> fApp;
     std::vector<int16_t> fBoxesAtCount;
+    std::vector<std::string> fBoxClasses; // the class of each box's 'DLOG' view, as the play log names it
 };
 
 TEST_F(DeveloperCommandsTest, RunOffTurnsAsksHowManyAndTheTurnsRunFromTheWindow)
@@ -332,6 +337,93 @@ TEST_F(DeveloperCommandsTest, AKeyPressedWhileTurnsRunOffEndsTheRunAndOpensNothi
     for (const int16_t count : fBoxesAtCount) EXPECT_EQ(count, 0) << "a box waited for the person in the run";
     StopWatchingBoxes();
     EXPECT_FALSE(IsAutoPlayRunning());
+}
+
+// A click on the map while turns run off (on the flag, which opens the game menu) ends the run as a key does
+// and orders nothing: no menu comes up over the turn, the count goes to 0 and the turn goes on to where it
+// waits for the person.
+TEST_F(DeveloperCommandsTest, AClickWhileTurnsRunOffEndsTheRunAndOpensNothing)
+{
+    constexpr int16_t kPerson = 4;
+    constexpr int kTurns = 20;
+    const int16_t turn = StartAtThePersonsMap("Stopped by a click", kPerson);
+    ASSERT_GE(turn, 0);
+    TView* flag = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("Flag"));
+    ASSERT_NE(flag, nullptr);
+    const Rect at = flag->GetGlobalFrame();
+    RunOff(kTurns);
+    for (int i = 0; i < 20000 && !(gSimMgr->fTurn == turn + 1 && gViewMgr->fCurrentScreen == kScreenMainMap);
+         ++i)
+        if (os::PumpOne(FrameworkIdleFunc()) == os::PumpResult::kQuit) break;
+    ASSERT_EQ(gSimMgr->fTurn, turn + 1);
+    ASSERT_GT(gAutoPlayTurns, 0) << "the run goes on";
+    fBoxClasses.clear();
+    os::headless::QueueClick(os::NowMs(), (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    RunUntilItWaits();
+    StopWatchingBoxes();
+    EXPECT_EQ(gAutoPlayTurns, 0) << "the click ended the run";
+    EXPECT_EQ(std::count(fBoxClasses.begin(), fBoxClasses.end(), "TFlagOptionsPicture"), 0)
+        << "and opened no menu";
+    EXPECT_LE(gSimMgr->fTurn, turn + 2) << "the game waits for the person where the turn next asks";
+    // The flag opens the menu once the turn waits for the person.
+    if (gViewMgr->fCurrentScreen == kScreenMainMap) {
+        bool menu = false;
+        os::SetMessageHandler(kBoxWatcher, [&](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TView* dialog = gModalWindows.front()->FindSubView(MakeFourCC("DLOG"));
+            menu = menu || dynamic_cast<TFlagOptionsPicture*>(dialog);
+            gModalWindows.front()->Dismiss(MakeFourCC("cncl"), true);
+            return 0;
+        });
+        os::SetTimer(kBoxWatcher, 1, 20);
+        os::headless::QueueClick(os::NowMs() + 5, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        os::RunLoopFor(200, FrameworkIdleFunc());
+        StopWatchingBoxes();
+        EXPECT_TRUE(menu);
+    }
+}
+
+// A window the person has posed while the turn is under way (here the game menu, while turns run off) holds
+// the turn: no step runs and no turn passes under it, whatever time goes by. Closed, the turn goes on from
+// the step it waited on, and the run with it: the window was no order to stop.
+TEST_F(DeveloperCommandsTest, NoTurnPassesUnderAWindowThePersonHasPosed)
+{
+    constexpr int16_t kPerson = 3;
+    constexpr int kTurns = 3;
+    const int16_t turn = StartAtThePersonsMap("Held by the menu", kPerson);
+    ASSERT_GE(turn, 0);
+    RunOff(kTurns);
+    for (int i = 0; i < 20000 && !(gSimMgr->fTurn == turn + 1 && gViewMgr->fCurrentScreen == kScreenMainMap);
+         ++i)
+        if (os::PumpOne(FrameworkIdleFunc()) == os::PumpResult::kQuit) break;
+    ASSERT_EQ(gSimMgr->fTurn, turn + 1);
+    ASSERT_TRUE(StepUnderWay());
+    const int32_t steps = fApp->fStepsRun;
+    const int32_t phase = gSimMgr->fPhase;
+    const int16_t count = gAutoPlayTurns;
+    // The menu stays up for 50 ticks of the watcher (a second), then goes back to the game.
+    os::KillTimer(kBoxWatcher, 1);
+    constexpr os::TargetId kMenuWatcher = 0x7FFF7713;
+    int ticks = 0;
+    bool moved = false;
+    os::SetMessageHandler(kMenuWatcher, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        moved = moved || fApp->fStepsRun != steps || gSimMgr->fPhase != phase || gSimMgr->fTurn != turn + 1;
+        if (++ticks == 50) gModalWindows.front()->Dismiss(MakeFourCC("cncl"), true);
+        return 0;
+    });
+    os::SetTimer(kMenuWatcher, 1, 20);
+    gViewMgr->ShowGameMenu();
+    os::KillTimer(kMenuWatcher, 1);
+    os::SetMessageHandler(kMenuWatcher, {});
+    os::SetTimer(kBoxWatcher, 1, 20);
+    EXPECT_EQ(ticks, 50);
+    EXPECT_FALSE(moved) << "a step ran under the menu";
+    EXPECT_EQ(gAutoPlayTurns, count);
+    RunUntilItWaits();
+    StopWatchingBoxes();
+    EXPECT_EQ(gSimMgr->fTurn, turn + kTurns) << "the run went on once the menu was gone";
+    EXPECT_EQ(gAutoPlayTurns, 0);
 }
 
 TEST_F(DeveloperCommandsTest, CancelLeavesTheTurnsToRunAsTheyWere)
