@@ -159,7 +159,7 @@ void TMultiplayerMgr::GiveSeatBack(int slot, uint32_t playerId)
     SendSlotRecord(slot, playerId, fSlotNames[size_t(slot)], fSlotDisplayNames[size_t(slot)], kDestAllAndLocal);
     // Everybody else hears who is back.
     std::string back = SessionNotice(10);
-    if (const size_t at = back.find("[1]"); at != std::string::npos) back.replace(at, 3, fSlotDisplayNames[size_t(slot)]);
+    if (const size_t at = back.find("[1]"); at != std::string::npos) back.replace(at, 3, ShownPlayerName(slot));
     if (!back.empty()) SendText(back, uint8_t(0x7F & ~(1u << slot)), -1);
     // The rejoined player's next state is whole: the delta copy starts afresh.
     if (gDiplomacyMgr) gDiplomacyMgr->fSyncCopy.clear();
@@ -172,7 +172,7 @@ void TMultiplayerMgr::RefuseSeat(int slot, uint32_t playerId, bool guessed)
     const uint32_t held = slot >= 0 && slot < kNumSlots ? fPlayerIds[size_t(slot)] : 0;
     if (!guessed && held != 0 && held != kPlayerGone && held != playerId) {
         std::string text = SessionNotice(kSeatHeldNotice);
-        if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fSlotDisplayNames[size_t(slot)]);
+        if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, ShownPlayerName(slot));
         NetMessage note = MakeNetMessage(kMsgText);
         note.SetText(netf::kTextText, text);
         note.Set(netf::kTextRecipients, 0xFF);

@@ -292,6 +292,8 @@ public:
     // released.
     void DismissPlayer(int slot, HandOverReason why);
 
+    // The name of a seat's player as every notice names it: the shown name, without its class letter.
+    std::string ShownPlayerName(int slot) const;
     int FindOwnSlot() const;
     uint32_t GetOwnPlayerId() const;
     // Whether a player id is another machine's player still in the game (not empty, not gone, not this one's).
@@ -379,6 +381,9 @@ private:
     void TellPlayer(const std::string& text);
     void LeaveForNewGame();
     void LeaveToSetup();
+    // Everything of the game and the session left (ReturnToSetup): the slots, the phase, the game's id and
+    // kind, this machine's role, seat and the host's words about it; the names typed stay.
+    void ForgetGame();
     int16_t Role() const;
     int LocalSlot() const;
 };

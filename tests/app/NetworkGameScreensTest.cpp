@@ -241,7 +241,10 @@ TEST_F(NetworkGameScreensTest, AClientKeepsACopyOfTheHostsSaveAndLeavesARestored
     EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
                                        "This machine holds no copy of the saved network game, or its copy could "
                                        "not be loaded."}));
-    EXPECT_NE(mp.fSessionState, kSessionGoing);
+    // A fresh manager waits in the set-up (it may sit at the old one's address: told by its state).
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionPrep);
+    EXPECT_FALSE(gMultiplayerMgr->IsNetworkGameRunning());
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleSingle);
 }
 
 // Lost before its game has started (the players still gathering), a client goes back to the multiplayer
@@ -257,9 +260,14 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostWhileGatheringGoesBackToTh
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenMultiplayerSetup; }));
     ASSERT_FALSE(TBoxReader::Texts().empty());
     EXPECT_EQ(TBoxReader::Texts().front(), "The connection to the network game was lost.");
-    EXPECT_EQ(gMultiplayerMgr, &mp); // the same manager waits in the set-up for the next gathering
-    EXPECT_EQ(mp.fGameIdentifier, 0u);
-    EXPECT_EQ(mp.fPlayerIds[0], 0u); // the host's slot free again
+    // A fresh manager waits in the set-up for the next gathering (told by its state, as it may sit at the old
+    // one's address): no game, the host's slot free again, no session, this machine neither host nor client.
+    EXPECT_EQ(gMultiplayerMgr->fGameIdentifier, 0u);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[0], 0u);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionPrep);
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleSingle);
+    EXPECT_EQ(gDirectPlay.fInterface, nullptr);
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, 0u);
 }
 
 // In a running game the lounge shows who plays on which machine. While the host's own turn goes on, the
