@@ -575,7 +575,7 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
             fOwnPowerHandedOver = true;
             std::string name;
             if (gSimMgr) gSimMgr->GetCountryName(name, power);
-            ShowNote(kFirstHandOverNote + std::clamp(value >> 8, 0, kLastHandOverReason), name);
+            ShowNote(HandOverNote(value >> 8), name);
             // The session is left as at the host's end: a fresh start at the start menu.
             LeaveForNewGame();
         } else if (!host && IsOtherPlayer(fPlayerIds[size_t(power)]) &&

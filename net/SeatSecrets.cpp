@@ -105,8 +105,15 @@ void TMultiplayerMgr::TakeSeatAnswer(const NetMessage& m)
     // Still the seat left by its player, and the answer the seat's secret gives.
     const bool free = fPlayerIds[size_t(s)] == kPlayerGone && SlotOfPlayer(from) == -1;
     const uint32_t secret = fSeatSecrets[size_t(s)];
-    if (free && secret != 0 && uint32_t(m.Get(netf::kControlValue)) == SeatAnswer(secret, asked.challenge, s, fGameIdentifier)) {
+    const bool proven =
+        secret != 0 && uint32_t(m.Get(netf::kControlValue)) == SeatAnswer(secret, asked.challenge, s, fGameIdentifier);
+    if (free && proven) {
         GiveSeatBack(s, from);
+        return;
+    }
+    // The seat's player, back after the computer took its power: told so, in its own words; its part ends.
+    if (proven && fPlayerIds[size_t(s)] == 0 && SlotOfPlayer(from) == -1) {
+        SendControlTo(from, MakeFourCC("aced"), uint32_t(s) | (uint32_t(kHandedOverWhileAway) << 8));
         return;
     }
     // A wrong answer was a guess: the machine leaves the session, so that a secret cannot be tried at leisure.
@@ -137,6 +144,13 @@ void TMultiplayerMgr::AskedForSeat(int slot, uint32_t playerId)
     // The host itself, or a machine that already holds the seat again, has it at once.
     if (fromSelf || held == playerId) {
         GiveSeatBack(slot, playerId);
+        return;
+    }
+    // A seat whose player's machine left while the game ran is the computer's now: a machine that proves it held
+    // it (it lost its link and joined again) is told so, and does not get it back.
+    if (held == 0 && other == -1 && fSessionState == kSessionGoing && !fAwaitingStart &&
+        fSeatSecrets[size_t(slot)] != 0) {
+        AskForSeat(slot, playerId);
         return;
     }
     // A seat left by its player goes back to that player only, and a machine holds one seat at most.

@@ -510,7 +510,17 @@ bool TMultiplayerMgr::HandleSessionLost()
     const bool slotOk = local >= 0 && local < kNumSlots;
     if (slotOk) fPlayerIds[size_t(local)] = kPlayerGone;
     if (gNetMgr && gNetMgr->NetReconnect()) {
-        if (slotOk) fPlayerIds[size_t(local)] = GetOwnPlayerId();
+        if (slotOk && Role() == kRoleClient && IsNetworkGameRunning() && gSimMgr) {
+            // The host may have given the seat's power to the computer meanwhile: the seat is asked for, as a
+            // restored game's machine asks ('repo'), never taken here alone. The host's answer tells this machine
+            // (its power is the computer's now), and until it comes what this machine sends of the game waits.
+            fKeptUntilSeated.clear();
+            fKeptUntilSeatedBytes = 0;
+            fSeatAwaited = true;
+            SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
+        } else if (slotOk) {
+            fPlayerIds[size_t(local)] = GetOwnPlayerId();
+        }
         return true;
     }
     if (slotOk) fSlotStatus[size_t(local)] = kSlotAwol;
