@@ -184,6 +184,7 @@ TEST_F(SessionEndsTest, APowerHandedToTheComputerIsToldWhyOnItsOwnMachine)
         {"its machine silent", 1 | (kHandedOverSilent << 8), 49, true},
         {"a question left unanswered", 1 | (kHandedOverQuestion << 8), 50, true},
         {"out of step", 1 | (kHandedOverOutOfStep << 8), 51, true},
+        {"its machine back after the hand-over", 1 | (kHandedOverWhileAway << 8), 61, true},
         {"another machine's power", 2 | (kHandedOverQuestion << 8), 0, true},
         {"a reason no host gives", 1 | ((kLastHandOverReason + 1) << 8), 0, false},
         {"no power", 7 | (kHandedOverQuestion << 8), 0, false},
