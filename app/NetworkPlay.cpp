@@ -21,6 +21,7 @@
 #include "oslayer/CodePage.h"
 #include "oslayer/Fs.h"
 #include "oslayer/ReadAccess.h"
+#include "oslayer/SessionLinks.h"
 #include "platform/ResourceMgr.h"
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/SlotFiles.h"
@@ -40,6 +41,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The exit code of a --join that names no address: a command line refused, as the game's other refusals.
+constexpr int kExitNotAnAddress = 2;
 
 // A client told to play as many turns as the host plays until the host's number comes.
 constexpr int32_t kUntilTold = 30000;
@@ -99,6 +103,11 @@ public:
         gSimMgr->Step(); // the start menu
         gSimMgr->CreateWorldManagers(true);
         gSimMgr->SetCurrentPower(-1);
+        // The transport as a fresh program has it: nothing of a session, and none of a window's screens (a
+        // join dialog would pick no session here).
+        ForgetNetworkSession();
+        NetHooks() = {};
+        gProviderPickDialog = nullptr;
         gMultiplayerMgr = new TMultiplayerMgr();
         gMultiplayerMgr->Init(0);
         gNetMgr->NetFillProtocolList(nullptr);
@@ -481,6 +490,13 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
 int RunNetworkPlayOptions(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
+    // An address that is none (no port, a port past 65535, no host) finds no session anywhere: refused as the
+    // command line's mistake, not reported as a host that did not answer.
+    if (!options.fJoinAddress.empty() && !os::IsHostAndPort(options.fJoinAddress)) {
+        std::fprintf(stderr, "talvorensia: --join %s is not an address: HOST:PORT (a port from 1 to 65535)\n",
+                     QuotedName(options.fJoinAddress).c_str());
+        return kExitNotAnAddress;
+    }
     const std::string previousFolder = os::GameFolder();
     NetworkPlayOptions o;
     o.fHost = !options.fHostName.empty();

@@ -58,12 +58,21 @@ void StoreSetting(const std::string& value, const char* name)
     if (gAssetMgr) gAssetMgr->SetSettingStringAt(value, name);
 }
 
-// The command 'cgop': back to the multiplayer set-up with the slots reset.
+// The command 'cgop': back to the multiplayer set-up, the session left by whatever door (the lounge's or a
+// set-up's Cancel, the host's refusal or its end of the gathering, the gathering's link lost). The set-up is
+// reached as a fresh start reaches it from the start menu: a fresh multiplayer manager and transport, none of
+// the left game's world (a restored game's copy loaded for a seat refused), the turn engine at its start menu,
+// and none of the old game's steps still posted. Run from the message loop, not inside the message handling of
+// the manager it replaces.
 class TCancelGameOptionsCommand : public TCommand {
 public:
     void DoIt() override
     {
-        if (gMultiplayerMgr) gMultiplayerMgr->ReturnToSetup();
+        if (gSimMgr) gSimMgr->fNetworkRole = kRoleSingle;
+        RenewMultiplayerMgr();
+        ForgetPostedSteps();
+        StartNewGame(0);
+        if (GetLoungeHooks().fBeginSetup) GetLoungeHooks().fBeginSetup();
     }
 };
 
@@ -145,6 +154,17 @@ void RenewMultiplayerMgr()
     gMultiplayerGameId = gMultiplayerMgr->fGameIdentifier;
 }
 
+void RemoveLoungeHooks()
+{
+    GetLoungeHooks() = {};
+    NetHooks().fAddProtocolItem = nullptr;
+    NetHooks().fShowMessage = nullptr;
+    NetHooks().fPickSession = nullptr;
+    gProviderPickDialog = nullptr;
+    GetShellScreenHooks().fTrySaveNetworkGame = nullptr;
+    GetShellScreenHooks().fNetworkSaveFlag = nullptr;
+}
+
 void InstallLoungeHooks()
 {
     TMultiplayerMgr* mgr = gMultiplayerMgr;
@@ -194,9 +214,7 @@ void InstallLoungeHooks()
     hooks.fBeginGathering = [] {
         if (gMultiplayerMgr) gMultiplayerMgr->BeginGathering();
     };
-    hooks.fReturnToSetup = [] {
-        if (gMultiplayerMgr) gMultiplayerMgr->ReturnToSetup();
-    };
+    hooks.fReturnToSetup = [] { PostCancelGameOptions(); };
     hooks.fStartFromLounge = [] {
         if (gMultiplayerMgr) gMultiplayerMgr->StartFromLounge();
     };

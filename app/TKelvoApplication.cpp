@@ -136,6 +136,7 @@ void TKelvoApplication::Free()
         gMultiplayerMgr->Free();
         gMultiplayerMgr = nullptr;
     }
+    RemoveLoungeHooks();
     RemoveGameHooks();
     if (gKelvoApplication == this) gKelvoApplication = nullptr;
     TApplication::Free();

@@ -174,6 +174,16 @@ void CDirectPlay::Close()
     }
 }
 
+void CDirectPlay::Forget()
+{
+    Close();
+    fLastResult = os::kSessOk;
+    fSessionDesc = {};
+    fOwnPlayerId = 0;
+    fRejoinName.clear();
+    fRejoinData = 0;
+}
+
 bool CDirectPlay::CreatePlayer(uint32_t& id, const std::string& shortName)
 {
     if (!fInterface) return Record(os::kSessErrNoConnection);

@@ -62,6 +62,10 @@ public:
     bool JoinSession();
     bool Rejoin();
     void Close();
+    // Closes the session and forgets it as a fresh start knows nothing of it: the players' ids, the session's
+    // description, the name and data a re-join would make again, the last result. Where the machine listens and
+    // searches, and the time-outs, are its settings and stay.
+    virtual void Forget();
     bool CreatePlayer(uint32_t& id, const std::string& shortName);
     bool DestroyPlayer(uint32_t id);
     // On the host: another player's link is closed and that player is gone for everybody.

@@ -575,8 +575,9 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
             fOwnPowerHandedOver = true;
             std::string name;
             if (gSimMgr) gSimMgr->GetCountryName(name, power);
-            ShowNote(kFirstHandOverNote + std::clamp(value >> 8, 0, kLastHandOverReason), name);
-            if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenStartMenu);
+            ShowNote(HandOverNote(value >> 8), name);
+            // The session is left as at the host's end: a fresh start at the start menu.
+            LeaveForNewGame();
         } else if (!host && IsOtherPlayer(fPlayerIds[size_t(power)]) &&
                    fPlayerIds[size_t(power)] != gDirectPlay.fHostPlayerId) {
             // Another machine's seat: its player left, or the host handed its power on. Taken here, in the

@@ -105,8 +105,15 @@ void TMultiplayerMgr::TakeSeatAnswer(const NetMessage& m)
     // Still the seat left by its player, and the answer the seat's secret gives.
     const bool free = fPlayerIds[size_t(s)] == kPlayerGone && SlotOfPlayer(from) == -1;
     const uint32_t secret = fSeatSecrets[size_t(s)];
-    if (free && secret != 0 && uint32_t(m.Get(netf::kControlValue)) == SeatAnswer(secret, asked.challenge, s, fGameIdentifier)) {
+    const bool proven =
+        secret != 0 && uint32_t(m.Get(netf::kControlValue)) == SeatAnswer(secret, asked.challenge, s, fGameIdentifier);
+    if (free && proven) {
         GiveSeatBack(s, from);
+        return;
+    }
+    // The seat's player, back after the computer took its power: told so, in its own words; its part ends.
+    if (proven && fPlayerIds[size_t(s)] == 0 && SlotOfPlayer(from) == -1) {
+        SendControlTo(from, MakeFourCC("aced"), uint32_t(s) | (uint32_t(kHandedOverWhileAway) << 8));
         return;
     }
     // A wrong answer was a guess: the machine leaves the session, so that a secret cannot be tried at leisure.
@@ -139,6 +146,13 @@ void TMultiplayerMgr::AskedForSeat(int slot, uint32_t playerId)
         GiveSeatBack(slot, playerId);
         return;
     }
+    // A seat whose player's machine left while the game ran is the computer's now: a machine that proves it held
+    // it (it lost its link and joined again) is told so, and does not get it back.
+    if (held == 0 && other == -1 && fSessionState == kSessionGoing && !fAwaitingStart &&
+        fSeatSecrets[size_t(slot)] != 0) {
+        AskForSeat(slot, playerId);
+        return;
+    }
     // A seat left by its player goes back to that player only, and a machine holds one seat at most.
     if (held != kPlayerGone || other != -1) {
         RefuseSeat(slot, playerId, false);
@@ -159,7 +173,7 @@ void TMultiplayerMgr::GiveSeatBack(int slot, uint32_t playerId)
     SendSlotRecord(slot, playerId, fSlotNames[size_t(slot)], fSlotDisplayNames[size_t(slot)], kDestAllAndLocal);
     // Everybody else hears who is back.
     std::string back = SessionNotice(10);
-    if (const size_t at = back.find("[1]"); at != std::string::npos) back.replace(at, 3, fSlotDisplayNames[size_t(slot)]);
+    if (const size_t at = back.find("[1]"); at != std::string::npos) back.replace(at, 3, ShownPlayerName(slot));
     if (!back.empty()) SendText(back, uint8_t(0x7F & ~(1u << slot)), -1);
     // The rejoined player's next state is whole: the delta copy starts afresh.
     if (gDiplomacyMgr) gDiplomacyMgr->fSyncCopy.clear();
@@ -172,7 +186,7 @@ void TMultiplayerMgr::RefuseSeat(int slot, uint32_t playerId, bool guessed)
     const uint32_t held = slot >= 0 && slot < kNumSlots ? fPlayerIds[size_t(slot)] : 0;
     if (!guessed && held != 0 && held != kPlayerGone && held != playerId) {
         std::string text = SessionNotice(kSeatHeldNotice);
-        if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fSlotDisplayNames[size_t(slot)]);
+        if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, ShownPlayerName(slot));
         NetMessage note = MakeNetMessage(kMsgText);
         note.SetText(netf::kTextText, text);
         note.Set(netf::kTextRecipients, 0xFF);

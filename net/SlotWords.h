@@ -19,5 +19,8 @@ enum HandOverReason : int32_t {
     kHandedOverSilent = 1,    // its machine gave no sign of life for as long as the host waits
     kHandedOverQuestion = 2,  // a question put to its player went unanswered as long
     kHandedOverOutOfStep = 3, // its machine reported a phase or turn that was not the one being waited for
+    // Told to the player's machine alone, when it comes back (it lost its link and joined again) to a seat the
+    // host handed to the computer meanwhile: it is not given back.
+    kHandedOverWhileAway = 4,
 };
-constexpr int32_t kLastHandOverReason = kHandedOverOutOfStep;
+constexpr int32_t kLastHandOverReason = kHandedOverWhileAway;

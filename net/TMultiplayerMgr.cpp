@@ -220,6 +220,8 @@ void TMultiplayerMgr::Free()
         gNetMgr->Free();
         gNetMgr = nullptr;
     }
+    // The session goes with its manager: the next one (a fresh manager's) starts from nothing of it.
+    ForgetNetworkSession();
     TEventHandler::Free();
 }
 
@@ -291,6 +293,12 @@ int TMultiplayerMgr::SlotOfPlayer(uint32_t playerId) const
     for (int s = kNumSlots - 1; s >= 0; --s)
         if (fPlayerIds[size_t(s)] == playerId) return s;
     return -1;
+}
+
+std::string TMultiplayerMgr::ShownPlayerName(int slot) const
+{
+    if (slot < 0 || slot >= kNumSlots) return {};
+    return DisplayFormOfName(fSlotDisplayNames[size_t(slot)]);
 }
 
 int TMultiplayerMgr::FindOwnSlot() const { return SlotOfPlayer(GetOwnPlayerId()); }
@@ -440,15 +448,44 @@ bool TMultiplayerMgr::OpenLounge(TView* lounge)
 bool TMultiplayerMgr::ReturnToSetup()
 {
     fSetupPicture = nullptr;
+    ForgetGame();
+    if (gNetMgr) gNetMgr->NetReset();
+    ForgetNetworkSession();
+    PostShowScreen(kScreenMultiplayerSetup);
+    return true;
+}
+
+void TMultiplayerMgr::ForgetGame()
+{
     fAwaitingStart = false;
     ResetSlots();
     fNextPhase = -1;
     fPhaseCode = -1;
+    fPhaseSynced = false;
     fPartSentOfMeeting = 0;
     SetGameIdentifier(0);
-    if (gNetMgr) gNetMgr->NetReset();
-    PostShowScreen(kScreenMultiplayerSetup);
-    return true;
+    // The set-up is open again: a machine hosts or joins from here, and plays no game meanwhile.
+    fSessionState = kSessionPrep;
+    if (gSimMgr) gSimMgr->fNetworkRole = kRoleSingle;
+    fGameKind = 0;
+    fOwnSlot = -1;
+    fChosenPower = -1;
+    fSaveFlag = 0;
+    fHostSums.reset();
+    fTurnsChecked = 0;
+    fTurnsOutOfStep = 0;
+    fFirstTurnOutOfStep = -1;
+    fHostTurns = -1;
+    fTurnOfStart = -1;
+    fOwnPowerLost = false;
+    fOwnPowerHandedOver = false;
+    fOwnLossTold = false;
+    fHostEnded = false;
+    fSeatless.clear();
+    fLedgers = {};
+    fLastHeard.fill(0);
+    fLastAsked.fill(0);
+    fQuestionSince.fill(0);
 }
 
 void TMultiplayerMgr::BeginGathering()
@@ -473,7 +510,17 @@ bool TMultiplayerMgr::HandleSessionLost()
     const bool slotOk = local >= 0 && local < kNumSlots;
     if (slotOk) fPlayerIds[size_t(local)] = kPlayerGone;
     if (gNetMgr && gNetMgr->NetReconnect()) {
-        if (slotOk) fPlayerIds[size_t(local)] = GetOwnPlayerId();
+        if (slotOk && Role() == kRoleClient && IsNetworkGameRunning() && gSimMgr) {
+            // The host may have given the seat's power to the computer meanwhile: the seat is asked for, as a
+            // restored game's machine asks ('repo'), never taken here alone. The host's answer tells this machine
+            // (its power is the computer's now), and until it comes what this machine sends of the game waits.
+            fKeptUntilSeated.clear();
+            fKeptUntilSeatedBytes = 0;
+            fSeatAwaited = true;
+            SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
+        } else if (slotOk) {
+            fPlayerIds[size_t(local)] = GetOwnPlayerId();
+        }
         return true;
     }
     if (slotOk) fSlotStatus[size_t(local)] = kSlotAwol;
@@ -1291,7 +1338,7 @@ void TMultiplayerMgr::DropPlayer(uint32_t playerId)
     // A player whose machine is gone while the game runs: the computer takes the power over and the
     // others play on; the host's player hears who left.
     std::string text = SessionNotice(4);
-    if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fSlotNames[size_t(slot)]);
+    if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, ShownPlayerName(slot));
     SendGameControl(os::MakeFourCC("aced"), slot, kDestAll);
     MakeComputerPlayer(slot);
     // (The message box is modal: the pump waits until it has closed.)

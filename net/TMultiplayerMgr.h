@@ -292,6 +292,8 @@ public:
     // released.
     void DismissPlayer(int slot, HandOverReason why);
 
+    // The name of a seat's player as every notice names it: the shown name, without its class letter.
+    std::string ShownPlayerName(int slot) const;
     int FindOwnSlot() const;
     uint32_t GetOwnPlayerId() const;
     // Whether a player id is another machine's player still in the game (not empty, not gone, not this one's).
@@ -379,6 +381,9 @@ private:
     void TellPlayer(const std::string& text);
     void LeaveForNewGame();
     void LeaveToSetup();
+    // Everything of the game and the session left (ReturnToSetup): the slots, the phase, the game's id and
+    // kind, this machine's role, seat and the host's words about it; the names typed stay.
+    void ForgetGame();
     int16_t Role() const;
     int LocalSlot() const;
 };
@@ -390,9 +395,14 @@ std::string SessionNotice(int entry);
 // An entry of the network game's notes (string list 10050), "[1]" filled with the argument.
 constexpr int32_t kNetworkNotesList = 10050;
 // The network notes that tell a player why the host handed its power to the computer, one a reason 'aced'
-// carries (HandOverReason), in order; [1] the power.
+// carries (HandOverReason): the first four in order from 48, the machine back from away 61; [1] the power.
 constexpr int32_t kFirstHandOverNote = 48;
-constexpr int32_t kLastHandOverNote = kFirstHandOverNote + kLastHandOverReason;
+constexpr int32_t kWhileAwayNote = 61;
+constexpr int32_t HandOverNote(int32_t reason)
+{
+    return reason == kHandedOverWhileAway ? kWhileAwayNote
+                                          : kFirstHandOverNote + (reason < 0 || reason > kHandedOverOutOfStep ? 0 : reason);
+}
 std::string NetworkNote(int entry, const std::string& argument = {});
 
 // The answer that proves a seat's secret to the host's question: the first four bytes of HMAC-SHA-256 keyed

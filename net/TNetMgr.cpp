@@ -193,6 +193,26 @@ bool CNetDirectPlay::OnPlayerFound(uint32_t id, int32_t, const std::string&, uin
     return true;
 }
 
+void CNetDirectPlay::Forget()
+{
+    CDirectPlay::Forget();
+    fHostPlayerId = 0;
+    std::memset(fPassword, 0, sizeof fPassword);
+    std::memset(fSessionName, 0, sizeof fSessionName);
+    fPlayerName.clear();
+    fPlayerDataValue = 0;
+    fFindingHost = false;
+}
+
+void ForgetNetworkSession()
+{
+    gDirectPlay.Forget();
+    gNetProviders.clear();
+    gNetSessions.clear();
+    gNetLoopback.clear();
+    gDirectPlayProviders.clear();
+}
+
 bool CNetDirectPlay::FindHost()
 {
     fHostPlayerId = 0;

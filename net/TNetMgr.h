@@ -40,6 +40,7 @@ public:
     // Finds the host among the remote players: the one that marks itself with player data 1 and that the
     // session service knows as the session's creator.
     bool FindHost();
+    void Forget() override;
 
 private:
     bool fFindingHost = false;
@@ -52,6 +53,11 @@ extern CNetDirectPlay gDirectPlay;
 extern std::vector<NetGuidEntry> gNetProviders; // the providers offered on the set-up screen
 extern std::vector<NetGuidEntry> gNetSessions;  // the sessions of one search
 extern std::deque<std::vector<uint8_t>> gNetLoopback; // copies for local delivery, oldest first
+
+// The session left for good: the transport's process-wide state as a fresh start has it (no session, no ids,
+// no providers or sessions listed, no copies waiting). The settings stay: where the machine listens and
+// searches, the time-outs, and the hooks the application installed.
+void ForgetNetworkSession();
 
 // What the transport asks of the game around it. The multiplayer manager installs the player and session
 // notices and the slots; the application installs how messages are shown. Each may be left empty.

@@ -58,6 +58,13 @@ bool SplitSessionAddress(const std::string& text, uint16_t defaultPort, std::str
     return true;
 }
 
+bool IsHostAndPort(const std::string& text)
+{
+    std::string host;
+    uint16_t port = 0;
+    return SplitSessionAddress(text, 0, host, port) && !host.empty() && port != 0;
+}
+
 void FillRandom(uint8_t* into, size_t size)
 {
     size_t done = 0;

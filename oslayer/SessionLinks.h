@@ -31,6 +31,8 @@ public:
 
 // "host:port", "[v6]:port", "host" (port = defaultPort). False for a text that names no port.
 bool SplitSessionAddress(const std::string& text, uint16_t defaultPort, std::string& host, uint16_t& port);
+// Whether a text is an address as a join names it: a host and its port (1-65535), "host:port" or "[v6]:port".
+bool IsHostAndPort(const std::string& text);
 
 // TCP: listen ("" host = every interface, both families where the system allows) and connect
 // (non-blocking: the link reads and takes nothing until the connection is made, -1 when it failed).

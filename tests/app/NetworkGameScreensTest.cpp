@@ -202,6 +202,58 @@ TEST_F(NetworkGameScreensTest, AMachineJoiningFromTheStartMenuMakesTheHostsWorld
     EXPECT_NE(gDiplomacyMgr, nullptr);
 }
 
+// A restored game's seat refused by the host: the person reads why and is back on the Network Game screen as a
+// fresh start has it (no game running, no power at the controls, no session left open), and a join from there
+// joins afresh: the next game's information makes its world, and its lounge is a gathering, not the old game
+// running (before, it showed the old game's lounge, where a click on a seat claimed nothing).
+TEST_F(NetworkGameScreensTest, AfterARefusedSeatTheNetworkGameScreenJoinsAfresh)
+{
+    ASSERT_TRUE(PlayNetworkGame("Refused Evening", 1, kRoleClient));
+    gMultiplayerMgr->fGameKind = MakeFourCC("load");
+    {
+        const TBoxReader reader(kBoxReader);
+        EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(HostControl("foff", 41)));
+        ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+        Run(300);
+        EXPECT_EQ(TBoxReader::Texts(),
+                  (std::vector<std::string>{"Your great power could not be given back to you in this game."}));
+    }
+    ASSERT_NE(dynamic_cast<TGameSetupMultiplayerPicture*>(Main()), nullptr);
+    EXPECT_FALSE(gMultiplayerMgr->IsNetworkGameRunning());
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionPrep);
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), -1);
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleSingle);
+    EXPECT_EQ(gDirectPlay.fInterface, nullptr);
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, 0u);
+
+    ClickView(InProcessProviderLine());
+    {
+        const TBoxReader reader(kBoxReader);
+        Click("join");
+        Run(300);
+    }
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleClient);
+    gDirectPlay.fOwnPlayerId = kClientId;
+    gDirectPlay.fHostPlayerId = kHostId;
+    gMultiplayerMgr->fPlayerIds = {};
+    gMultiplayerMgr->fPlayerIds[0] = kHostId;
+    NetMessage info = MakeNetMessage(kMsgGameInfo);
+    info.Stamp(0);
+    info.SetFrom(kHostId);
+    info.SetText(netf::kInfoGameName, "Next Evening");
+    info.SetText(netf::kInfoSeed, "Next Evening");
+    info.Set(netf::kInfoKind, MakeFourCC("rand"));
+    info.Set(netf::kInfoGameId, 45);
+    info.Set(netf::kInfoDifficulty, 1);
+    ASSERT_TRUE(gMultiplayerMgr->DispatchMessage(info));
+    ASSERT_TRUE(gMapMgr && gMapMgr->fMapMade);
+    EXPECT_EQ(gMapMgr->fMapName, "Next Evening");
+    EXPECT_EQ(gMultiplayerMgr->fGameName, "Next Evening");
+    ASSERT_TRUE(GetLoungeHooks().fRunning);
+    EXPECT_FALSE(GetLoungeHooks().fRunning()) << "the lounge shows a gathering";
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionInit);
+}
+
 // The host's 'rege' (it rebuilt the map's regions): a client rebuilds its country regions from its world, the
 // host (which hears its own word too) leaves them as they are.
 TEST_F(NetworkGameScreensTest, AClientRebuildsItsCountryRegionsOnTheHostsWord)
@@ -241,7 +293,10 @@ TEST_F(NetworkGameScreensTest, AClientKeepsACopyOfTheHostsSaveAndLeavesARestored
     EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
                                        "This machine holds no copy of the saved network game, or its copy could "
                                        "not be loaded."}));
-    EXPECT_NE(mp.fSessionState, kSessionGoing);
+    // A fresh manager waits in the set-up (it may sit at the old one's address: told by its state).
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionPrep);
+    EXPECT_FALSE(gMultiplayerMgr->IsNetworkGameRunning());
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleSingle);
 }
 
 // Lost before its game has started (the players still gathering), a client goes back to the multiplayer
@@ -257,9 +312,14 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostWhileGatheringGoesBackToTh
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenMultiplayerSetup; }));
     ASSERT_FALSE(TBoxReader::Texts().empty());
     EXPECT_EQ(TBoxReader::Texts().front(), "The connection to the network game was lost.");
-    EXPECT_EQ(gMultiplayerMgr, &mp); // the same manager waits in the set-up for the next gathering
-    EXPECT_EQ(mp.fGameIdentifier, 0u);
-    EXPECT_EQ(mp.fPlayerIds[0], 0u); // the host's slot free again
+    // A fresh manager waits in the set-up for the next gathering (told by its state, as it may sit at the old
+    // one's address): no game, the host's slot free again, no session, this machine neither host nor client.
+    EXPECT_EQ(gMultiplayerMgr->fGameIdentifier, 0u);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[0], 0u);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionPrep);
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleSingle);
+    EXPECT_EQ(gDirectPlay.fInterface, nullptr);
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, 0u);
 }
 
 // In a running game the lounge shows who plays on which machine. While the host's own turn goes on, the

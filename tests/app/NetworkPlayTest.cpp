@@ -377,6 +377,21 @@ TEST_F(NetworkPlayTest, AHostsLoadThatFindsNoSavedGameSaysWhy)
     }
 }
 
+// A --join that names no address (a port past 65535, no port, no host) is the command line's mistake, refused with
+// 2 and the form an address takes; it was reported as "no session at" the address, as a host that did not answer.
+TEST_F(NetworkPlayTest, AJoinToWhatIsNoAddressIsRefusedAsTheCommandLines)
+{
+    for (const char* address : {"127.0.0.1:99999", "nonsense", ":80", "127.0.0.1:"}) {
+        SCOPED_TRACE(address);
+        Machine client({"--join", address, "--turns", "1"}, true);
+        EXPECT_EQ(client.Exit(), 2);
+        const std::vector<std::string> said = client.Rest();
+        const std::string expected = std::string("talvorensia: --join \"") + address +
+                                     "\" is not an address: HOST:PORT (a port from 1 to 65535)";
+        EXPECT_EQ(said, std::vector<std::string>{expected});
+    }
+}
+
 // An empty --load (an unset shell variable) is refused before anything starts: it made a new world and wrote
 // it over the saved network game, and ended 0.
 TEST_F(NetworkPlayTest, AnEmptyLoadIsRefusedAndTheSavedNetworkGameStaysAsItWas)

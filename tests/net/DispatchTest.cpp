@@ -1256,7 +1256,10 @@ TEST_F(DispatchTest, AKilledClientIsHandedToTheComputerAndTheOthersGoOn)
 {
     BeHost();
     gSimMgr->fStringLists[kSessionNoticesList] = {"Open", "Taken", "", "[1] has left the game."};
-    gMultiplayerMgr->fSlotNames[2] = "Bea";
+    // The seat keeps the player's name in its stored form, with its class letter: the notice names the player
+    // as the lounge shows it.
+    gMultiplayerMgr->fSlotNames[2] = "mBea";
+    gMultiplayerMgr->fSlotDisplayNames[2] = "mBea";
     gMultiplayerMgr->DropPlayer(kClientB);
     ASSERT_FALSE(fShown.empty()); // the transport's own notices may come first (no session is open here)
     EXPECT_EQ(fShown.back(), "Bea has left the game.");

@@ -1494,6 +1494,45 @@ TEST_F(HostilePeerSessionTest, ARestoredSeatGoesBackOnlyToTheMachineThatProvesIt
     EXPECT_EQ(seatedAs(), ida.id);
 }
 
+// A player's machine lost its link while the game ran, and the host handed its power to the computer meanwhile;
+// the machine joined again and asks for its seat. Proving the seat's secret, it is told that the computer plays
+// its power now ('aced' to it alone, with the reason of a machine back from away, whose note says so in words),
+// and the seat stays the computer's; a machine that guesses is refused and leaves, as before.
+TEST_F(HostilePeerSessionTest, AMachineBackAfterItsPowerWasHandedOverIsToldAndNotSeated)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    constexpr uint32_t kSecret = 0x0B5E55EDu;
+    mp.SetGameIdentifier(4712);
+    mp.fPlayerIds[1] = 0; // the computer plays power 1 since its machine left
+    mp.fSeatSecrets[1] = kSecret;
+    const auto tells = [](const std::vector<NetMessage>& told, uint32_t kind, int32_t value) {
+        return std::any_of(told.begin(), told.end(), [kind, value](const NetMessage& m) {
+            return m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == kind &&
+                   (value < 0 || m.Get(netf::kControlValue) == value);
+        });
+    };
+
+    const uint32_t guessed = AskForSeat(fEve, 1);
+    ASSERT_NE(guessed, 0u);
+    Send(fEve, Control(MakeFourCC("resp"), SeatAnswer(kSecret + 1, guessed, 1, 4712)), -1);
+    std::vector<NetMessage> told = Messages(fEve);
+    EXPECT_TRUE(tells(told, MakeFourCC("foff"), -1));
+    EXPECT_FALSE(tells(told, MakeFourCC("aced"), -1));
+    EXPECT_FALSE(fEve.session->InSession());
+
+    Peer ida;
+    Join(ida, "Ida");
+    const uint32_t question = AskForSeat(ida, 1);
+    ASSERT_NE(question, 0u);
+    Send(ida, Control(MakeFourCC("resp"), SeatAnswer(kSecret, question, 1, 4712)), -1);
+    told = Messages(ida);
+    EXPECT_TRUE(tells(told, MakeFourCC("aced"), 1 | (kHandedOverWhileAway << 8)));
+    EXPECT_FALSE(tells(told, MakeFourCC("foff"), -1));
+    EXPECT_EQ(mp.fPlayerIds[1], 0u);
+    EXPECT_TRUE(ida.session->InSession()) << "it leaves by itself once told";
+    EXPECT_EQ(HandOverNote(kHandedOverWhileAway), kWhileAwayNote);
+}
+
 // While the game runs, a machine without a seat hears nothing of the game's state: the host's messages to
 // everybody go to the machines that hold a seat, but for the slot records.
 TEST_F(HostilePeerSessionTest, AMachineWithoutASeatGetsNoneOfTheGamesState)

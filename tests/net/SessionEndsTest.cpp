@@ -184,6 +184,7 @@ TEST_F(SessionEndsTest, APowerHandedToTheComputerIsToldWhyOnItsOwnMachine)
         {"its machine silent", 1 | (kHandedOverSilent << 8), 49, true},
         {"a question left unanswered", 1 | (kHandedOverQuestion << 8), 50, true},
         {"out of step", 1 | (kHandedOverOutOfStep << 8), 51, true},
+        {"its machine back after the hand-over", 1 | (kHandedOverWhileAway << 8), 61, true},
         {"another machine's power", 2 | (kHandedOverQuestion << 8), 0, true},
         {"a reason no host gives", 1 | ((kLastHandOverReason + 1) << 8), 0, false},
         {"no power", 7 | (kHandedOverQuestion << 8), 0, false},
@@ -337,8 +338,9 @@ TEST_F(SessionEndsTest, AScenarioThatCannotBeMadeIsRefusedWithItsNote)
 namespace {
 
 // A client whose link to the host is cut tries once to join the kept session again: with the host still
-// there it comes back under a new player id, in its own slot, and plays on; with the host gone its game
-// ends (a new game) and its slot is left gone.
+// there it comes back under a new player id and asks the host for its seat ('repo', as a restored game's
+// machine asks), never taking it back here alone (the host may have given its power to the computer
+// meanwhile); with the host gone its game ends (a new game) and its slot is left gone.
 TEST_F(SessionEndsTest, ALostSessionIsJoinedOnceAgainOrTheGameEnds)
 {
     std::vector<std::pair<int32_t, int32_t>> lists;
@@ -371,9 +373,22 @@ TEST_F(SessionEndsTest, ALostSessionIsJoinedOnceAgainOrTheGameEnds)
     // (Once the host has taken the new player.)
     bool dropped = false;
     ASSERT_TRUE(pumpUntil([&] { return dropped || (dropped = host->DropPlayer(firstId) == os::kSessOk); }));
-    ASSERT_TRUE(pumpUntil([&mp, firstId] { return mp.fPlayerIds[1] != firstId; }));
-    EXPECT_EQ(mp.fPlayerIds[1], gDirectPlay.fOwnPlayerId);
+    ASSERT_TRUE(pumpUntil([firstId] { return gDirectPlay.fOwnPlayerId != firstId; }));
+    EXPECT_EQ(mp.fPlayerIds[1], kPlayerGone) << "the seat waits for the host's word";
+    EXPECT_TRUE(mp.fSeatAwaited);
     EXPECT_NE(gDirectPlay.fOwnPlayerId, 0u);
+    bool asked = false;
+    ASSERT_TRUE(pumpUntil([&host, &asked] {
+        os::SessionPlayerId from = 0, to = 0;
+        std::vector<uint8_t> bytes;
+        while (!asked && host->Receive(from, to, bytes) == os::kSessOk)
+            if (from == gDirectPlay.fOwnPlayerId && CheckNetMessage(bytes) == NetMsgCheck::kOk) {
+                const NetMessage m(std::move(bytes));
+                asked = m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("repo") &&
+                        m.Get(netf::kControlValue) == 1 + 8 * gSimMgr->fTurn;
+            }
+        return asked;
+    }));
     EXPECT_EQ(gDirectPlay.fHostPlayerId, hostId);
     EXPECT_TRUE(fWays.empty());
     EXPECT_EQ(lists, (std::vector<std::pair<int32_t, int32_t>>{{kSessionNoticesList, 6}}));

@@ -91,7 +91,8 @@ else
   world=$address
   slot=0
   [ -f "$game/Save/cli_7.tlv" ] && slot=1
-  script_of "$world" "$machine" "$slot" > "$game/Save/cli_7.tlv"
+  # (The joining machines of one world keep no copy of the host's saves.)
+  [ "$world" = "No Copies Kept" ] || script_of "$world" "$machine" "$slot" > "$game/Save/cli_7.tlv"
   own=${machine#c}
   [ "$world/$machine/$slot" = "World Apart/c2/1" ] && made=w1
 fi
@@ -132,7 +133,7 @@ passing=$!
 "$tool" --binary "$scratch/bin/talvorensia" --restore 1 --turns 1 --out runs/failing \
   "Script Refused" "Script Silent" "Script Empty" "Script Cut" "No Zones" "Zones Apart" "Civilians Then An Army" \
   "World Apart" "Joiner Killed" "Turns Unreported" "No Saves Compared" "Lone Civilian Moved" "No World" \
-  "Apart Before The Save" > failing.txt 2>&1 &
+  "Apart Before The Save" "No Copies Kept" > failing.txt 2>&1 &
 failing=$!
 wait $passing
 code=$?
@@ -183,6 +184,10 @@ expect "Turns Unreported" ", 2 in step,"
 expect "No Saves Compared" "c1 3 turns (its power lost, turn 3)"
 expect "No Saves Compared" "saved worlds at the end: NONE COMPARED"
 expect "No Saves Compared" "worlds as made: NONE COMPARED"
+# Joining machines that played to the end and kept no copy: nothing compared, said so, not a difference.
+expect "No Copies Kept" "saved worlds at the restore: NONE COMPARED: no joining machine left a saved copy (c1 and c2 saved none)"
+expect "No Copies Kept" "saved worlds at the end: NONE COMPARED: no joining machine left a saved copy (c1 and c2 saved none)"
+block_of "No Copies Kept" failing.txt | grep -q "DIFFER" && fail "No Copies Kept: told as a difference"
 expect "Lone Civilian Moved" "saved worlds at the end: DIFFER"
 expect "Lone Civilian Moved" "2 lines other than a tile's first civilian"
 expect "No World" "NO WORLD as made reported by c2"
@@ -221,6 +226,9 @@ refused '--slow-link needs a number of milliseconds from 1 to 60000, not "1x"' -
 refused '--fall needs a great power and a game turn, POWER@TURN (0-6, 0-30000), not "7@1"' --fall 7@1
 refused '--game-dir needs a game folder, and --turns after it is an option' --game-dir --turns 2
 refused '--turns is given twice: give it once' --turns 1 --turns 2
+refused 'no game folder "/no/such/folder"' --game-dir /no/such/folder
+out=$("$tool" --binary "$scratch/bin/talvorensia" --out runs/refused --game-dir /no/such/folder 2>&1)
+[ "$(wc -l <<< "$out")" -eq 1 ] || fail "a game folder that is not there: more than the tool's refusal: $out"
 refused '--help takes no value' --help=yes
 [ -e runs/refused ] && fail "a refused run made its output folder"
 

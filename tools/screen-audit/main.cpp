@@ -236,8 +236,8 @@ public:
         // The notes that end a network player's part because the host handed the power to the computer, as
         // the game shows them, with the longest country name the data set makes.
         if (!fNames) fNames = tools::FindLongestNames();
-        for (int32_t note = kFirstHandOverNote; note <= kLastHandOverNote; ++note)
-            AuditModal(kMessageBoxTemplate, [this, note] {
+        for (int32_t reason = 0; reason <= kLastHandOverReason; ++reason)
+            AuditModal(kMessageBoxTemplate, [this, note = HandOverNote(reason)] {
                 std::string text;
                 gSimMgr->GetListString(kNetworkNotesList, note - 1, text);
                 if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fNames->fCountry);
