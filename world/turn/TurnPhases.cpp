@@ -105,6 +105,13 @@ bool IsOutOfPlayKind(const TCountry* c)
     return c && IsConqueredStatus(c->fStatus);
 }
 
+// Whether the newspaper's pages are there to be shown again: made by the newspaper's step, they are not saved
+// with the game.
+bool NewspaperPagesMade()
+{
+    return gNewsMgr && gNewsMgr->fPagesMade;
+}
+
 } // namespace
 
 void TSimMgr::PostStep()
@@ -118,11 +125,13 @@ void TSimMgr::RequestScreen(int id)
     if (!localInPlay && (id == kOptPhDealBook || id == kOptPhTrade || id == kOptPhDiplomacy ||
                          id == kOptPhTransport || id == kOptPhCity || id == kOptPhTechStore))
         return;
-    fInterruptedPhase = fPhase;
-    // The phase the turn was interrupted from: a return to the map (phase 4, after a screen or a load) is no
-    // phase of the turn, so a second interruption keeps the first one's. A game saved, loaded and saved
-    // again at the same point is then the same file.
-    if (fRunningPhase != kPhMap) fInterruptedPreviousPhase = fRunningPhase;
+    // The step the screen interrupts and the phase it was to run next: the screen comes back to them when it
+    // closes. A screen opened over another optional screen keeps the first one's, the step of the turn both
+    // interrupted.
+    if (!IsOptionalScreenPhase(fRunningPhase)) {
+        fInterruptedPhase = fPhase;
+        fInterruptedPreviousPhase = fRunningPhase;
+    }
     fPhase = id;
     PostStep();
 }
@@ -194,6 +203,11 @@ void TSimMgr::Step()
     // A turn run off is counted as it begins, not at the meeting that may come before its start (the
     // opening's): counted there too, a network game played one turn fewer than it was asked to.
     if (phase == kPhStartTurn && gAutoPlayTurns > 0) --gAutoPlayTurns;
+    // An optional screen closed, or a game was loaded: the machine comes back to the step interrupted.
+    if (phase == kPhMap && IsOptionalScreenPhase(finished)) {
+        ComeBackToInterruptedStep();
+        return;
+    }
     fRunningPhase = int16_t(phase);
     for (const PhaseStep& step : kPhaseSteps)
         if (step.fPhase == phase) {
@@ -206,6 +220,126 @@ void TSimMgr::Step()
     }
     // Phase 24 and values outside the table: nothing, and nothing is posted.
     fRunningPhase = int16_t(phase);
+}
+
+namespace {
+
+// The phases a step of the turn may have run or left to run next; a saved game's interrupted fields out of
+// these (damaged, or written while the machines of a network game met) come back to the map.
+bool IsStepOfTheTurn(int32_t phase)
+{
+    return phase >= kPhInitializeGame && phase <= kPhCheckForLosses && phase != kPhMultiSync &&
+           phase != kPhMapEdit;
+}
+
+} // namespace
+
+void TSimMgr::ComeBackToInterruptedStep()
+{
+    const bool afterLoad = fResumingLoad;
+    fResumingLoad = false;
+    int32_t next = fInterruptedPhase;
+    int32_t step = fInterruptedPreviousPhase;
+    // Read by nothing once the step is back: a game an optional screen interrupted saves as one never
+    // interrupted.
+    fInterruptedPhase = kPhInitializeGame;
+    fInterruptedPreviousPhase = kPhInitializeGame;
+    // The map itself (phase 4: the return of an older saved game's screens) and what cannot be resumed come
+    // back as the map.
+    if (!IsStepOfTheTurn(next) || !IsStepOfTheTurn(step) || next == kPhMap) {
+        next = kPhWaitingToEndTurn;
+        step = kPhMap;
+    }
+    fPhase = next;
+    fRunningPhase = int16_t(step);
+    const int16_t local = fCurrentPower;
+    const bool single = fNetworkRole == 0;
+    const bool away = PersonAwayRunningOff(*this);
+    const bool inPlay = IsCountryActive(local);
+    // A step that waited for the person shows its screen again and waits, its work done once already; a phase
+    // that was only pending runs.
+    if (step == kPhNewspaper && next == kPhStartMap) {
+        if (NewspaperPagesMade() && !away && (single || inPlay)) {
+            ShowScreen(kScreenNewspaper, local);
+            return;
+        }
+        PostStep();
+        return;
+    }
+    if (next == kPhWaitingToEndTurn &&
+        (step == kPhStartMap || step == kPhMap || step == kPhWaitingToEndTurn || !single)) {
+        fRunningPhase = step == kPhWaitingToEndTurn || step == kPhStartMap ? int16_t(step) : int16_t(kPhMap);
+        ShowScreen(kScreenMainMap, local);
+        if (inPlay && !away) return;
+        PostStep();
+        return;
+    }
+    if (!single) {
+        // A network game's machines meet at the ends of its phases: the loaded game comes back on the map, as
+        // every machine's does.
+        fPhase = kPhWaitingToEndTurn;
+        fRunningPhase = kPhMap;
+        ShowScreen(kScreenMainMap, local);
+        if (!inPlay || away) PostStep();
+        return;
+    }
+    const int decade = fTurn / kTurnsPerDecade;
+    const bool voteThisTurn =
+        fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0;
+    switch (step) {
+    case kPhInitializeGame:
+        if (next != kPhCitySiteSelection) break;
+        ShowScreen(kScreenStartMenu, 0);
+        return;
+    case kPhCitySiteSelection:
+        if (next != kPhKickOff || fDifficulty <= 1 || fStartBlock.fScenario != 0) break;
+        ShowScreen(kScreenCitySite, local);
+        return;
+    case kPhTechnology:
+        if (next != kPhNewspaper) break;
+        CloseTechnologyPage();
+        return;
+    case kPhStratBatReport:
+        if (next != kPhCheckForLosses || !inPlay || away || !gArmyHooks.fHasBattleReports ||
+            !gArmyHooks.fHasBattleReports())
+            break;
+        ShowScreen(kScreenBattleReport, local);
+        return;
+    case kPhDealBook:
+        if (next != kPhCouncilVoting || !inPlay || away) break;
+        ShowScreen(kScreenDealBook, local);
+        PlayDiplomacyMusic();
+        return;
+    case kPhCouncilVoting:
+        // The vote's count shown again (its movie is not).
+        if (!voteThisTurn || (next == kPhStartTurn && away && !(gDiplomacyMgr && gDiplomacyMgr->fWinner != -1)))
+            break;
+        ShowScreen(kScreenCouncil, local);
+        return;
+    case kPhCouncilVictory:
+    case kPhCouncilDefeat:
+        ShowScreen(kScreenMovie, 0);
+        return;
+    case kPhCheckForLosses:
+        if (next != kPhEverybodyDoCity) break;
+        if (TGreatPower* power = PowerAt(local); power && IsOutOfPlayKind(power)) {
+            power->ShowGameOver();
+            return;
+        }
+        break;
+    case kPhEverybodyDoDiplomacy:
+    case kPhEverybodyDoTrade:
+    case kPhCombat:
+        // The phase's own work (the wars' queue, the trade round, the battles) goes on and posts the next step
+        // when done; a loaded game has none of it left, and goes on.
+        if (afterLoad) break;
+        if (step == kPhEverybodyDoDiplomacy) ShowScreen(kScreenDiplomacy, local);
+        if (step == kPhEverybodyDoTrade) ShowScreen(kScreenTradeRound, local);
+        return;
+    default:
+        break;
+    }
+    PostStep();
 }
 
 void TSimMgr::StepMultiSync()
