@@ -256,31 +256,33 @@ void TSimMgr::ComeBackToInterruptedStep()
     const bool single = fNetworkRole == 0;
     const bool away = PersonAwayRunningOff(*this);
     const bool inPlay = IsCountryActive(local);
-    // A step that waited for the person shows its screen again and waits, its work done once already; a phase
-    // that was only pending runs.
+    // A step that waited for the person shows its screen again and waits, its work done once already. Any other
+    // left its next phase pending: a post for it is on its way (the step's own, or that of the work it began:
+    // the wars' queue, the trade round, the battles), and runs it; a loaded game has none, and posts it here.
+    const auto goOn = [afterLoad] {
+        if (afterLoad) PostStep();
+    };
     if (step == kPhNewspaper && next == kPhStartMap) {
-        if (NewspaperPagesMade() && !away && (single || inPlay)) {
+        if (NewspaperPagesMade() && !away && (single || inPlay))
             ShowScreen(kScreenNewspaper, local);
-            return;
-        }
-        PostStep();
+        else
+            goOn();
         return;
     }
     if (next == kPhWaitingToEndTurn &&
         (step == kPhStartMap || step == kPhMap || step == kPhWaitingToEndTurn || !single)) {
-        fRunningPhase = step == kPhWaitingToEndTurn || step == kPhStartMap ? int16_t(step) : int16_t(kPhMap);
+        if (step != kPhWaitingToEndTurn && step != kPhStartMap) fRunningPhase = kPhMap;
         ShowScreen(kScreenMainMap, local);
-        if (inPlay && !away) return;
-        PostStep();
+        if (!inPlay || away) goOn();
         return;
     }
     if (!single) {
-        // A network game's machines meet at the ends of its phases: the loaded game comes back on the map, as
+        // A network game's machines meet at the ends of its phases: its loaded game comes back on the map, as
         // every machine's does.
         fPhase = kPhWaitingToEndTurn;
         fRunningPhase = kPhMap;
         ShowScreen(kScreenMainMap, local);
-        if (!inPlay || away) PostStep();
+        if (!inPlay || away) goOn();
         return;
     }
     const int decade = fTurn / kTurnsPerDecade;
@@ -296,7 +298,8 @@ void TSimMgr::ComeBackToInterruptedStep()
         ShowScreen(kScreenCitySite, local);
         return;
     case kPhTechnology:
-        if (next != kPhNewspaper) break;
+        // A loaded game goes on with the next invention's page (the one shown when it was saved is granted).
+        if (next != kPhNewspaper || !afterLoad) break;
         CloseTechnologyPage();
         return;
     case kPhStratBatReport:
@@ -327,19 +330,10 @@ void TSimMgr::ComeBackToInterruptedStep()
             return;
         }
         break;
-    case kPhEverybodyDoDiplomacy:
-    case kPhEverybodyDoTrade:
-    case kPhCombat:
-        // The phase's own work (the wars' queue, the trade round, the battles) goes on and posts the next step
-        // when done; a loaded game has none of it left, and goes on.
-        if (afterLoad) break;
-        if (step == kPhEverybodyDoDiplomacy) ShowScreen(kScreenDiplomacy, local);
-        if (step == kPhEverybodyDoTrade) ShowScreen(kScreenTradeRound, local);
-        return;
     default:
         break;
     }
-    PostStep();
+    goOn();
 }
 
 void TSimMgr::StepMultiSync()

@@ -165,12 +165,12 @@ TEST_F(PhaseMachineTest, OptionalScreensComeBackToTheStepTheyInterrupted)
     sim.Step();
     EXPECT_EQ(sim.fInterruptedPhase, kPhStartTurn);
     EXPECT_EQ(sim.fInterruptedPreviousPhase, kPhKickOff);
-    // The turn's start was only pending (nobody waited on a screen): it is posted, and runs next.
+    // The turn's start was only pending (nobody waited on a screen; its post is on its way): it runs next.
     sim.Step();
     EXPECT_EQ(sim.fPhase, kPhStartTurn);
     EXPECT_EQ(sim.fRunningPhase, kPhKickOff);
     EXPECT_EQ(sim.fInterruptedPhase, kPhInitializeGame);
-    EXPECT_EQ(fGame.PendingSteps(), pending + 3);
+    EXPECT_EQ(fGame.PendingSteps(), pending + 2);
     sim.Step();
     EXPECT_EQ(sim.fPhase, kPhTechnology);
 }

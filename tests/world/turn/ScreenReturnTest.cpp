@@ -190,6 +190,35 @@ TEST_F(ScreenReturnTest, AGameSavedOverAStepLoadsBackToThatStep)
     }
 }
 
+// A step whose next phase is already on its way (the diplomacy phase's wars, the trade round, the battles post
+// it when done; a step that posted it): the screen's return posts nothing more, or a phase would be skipped. The
+// same step loaded has nothing on its way, and its next phase is posted.
+TEST_F(ScreenReturnTest, APhaseUnderWayIsLeftToTheWorkThatPostsIt)
+{
+    for (const int32_t step : {kPhEverybodyDoDiplomacy, kPhEverybodyDoTrade, kPhEverybodyDoCivilians}) {
+        Start();
+        RunTo(step);
+        gSimMgr->Step();
+        const int32_t next = gSimMgr->fPhase;
+        const int pending = fGame.PendingSteps();
+        gSimMgr->RequestScreen(kOptPhSaveGame);
+        gSimMgr->Step();
+        const std::vector<uint8_t> saved = MakeSavedGameBytes();
+        gSimMgr->Step();
+        EXPECT_EQ(gSimMgr->fRunningPhase, step);
+        EXPECT_EQ(gSimMgr->fPhase, next);
+        EXPECT_EQ(fGame.PendingSteps(), pending + 1) << step << ": only the screen's own step was posted";
+
+        ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
+        gSimMgr->ResumeAfterLoad();
+        const int loaded = fGame.PendingSteps();
+        gSimMgr->Step();
+        EXPECT_EQ(gSimMgr->fRunningPhase, step);
+        EXPECT_EQ(gSimMgr->fPhase, next);
+        EXPECT_EQ(fGame.PendingSteps(), loaded + 1) << step << ": the loaded game posts its next phase";
+    }
+}
+
 // The autosave is written inside the newspaper's step, before the map's start clears the turn's notices: loaded,
 // the game goes on to the map's start, so a war declared on the person that turn is told once.
 TEST_F(ScreenReturnTest, ALoadedAutosaveGoesOnAsTheGameThatWroteIt)
