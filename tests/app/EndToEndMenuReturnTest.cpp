@@ -4,6 +4,7 @@
 // capital is founded where the person chooses, with the power's civilians and army. (The newspaper, the deal book
 // and the council have no way to the menu on their screens; the turn engine's own tests open it over them.)
 #include "EndToEndScript.h"
+#include "screens/shell/AdviserWarnings.h"
 #include "world/savedgame/USavedGame.h"
 
 #include <string>
@@ -139,6 +140,52 @@ TEST_F(EndToEndMenuReturnTest, TheMapComesBackAndItsTurnPlaysOn)
     const int32_t turn = gSimMgr->GetTurn();
     ASSERT_TRUE(EndTurn());
     EXPECT_EQ(gSimMgr->GetTurn(), turn + 1);
+}
+
+// The newspaper of a turn in which a power declared war on the person's: the advisers tell it over the newspaper.
+// The save screen asked for over the newspaper (as the game menu asks for it; the newspaper's screen has no way
+// to the menu) and left: the newspaper comes back and the war is not told again; the map's start follows.
+TEST_F(EndToEndMenuReturnTest, TheNewspaperComesBackWithoutItsNoticesToldAgain)
+{
+    ASSERT_TRUE(StartWatched());
+    int16_t power = -1;
+    ASSERT_TRUE(MakeWorldAndPickPower(kSeed, power));
+    ASSERT_GE(PlaceCapital(power), 0);
+    ASSERT_TRUE(PlayOnToMap());
+    gSimMgr->fOptions[kOptionHints] = 1;
+    const int16_t enemy = int16_t((power + 1) % kNumGreatPowers);
+    gGreatPowers[size_t(power)]->ReceiveDiplomaticNotice(enemy, kActWar);
+    const int32_t turn = gSimMgr->GetTurn();
+    ASSERT_TRUE(ClickPane("DONE"));
+    // On to the next turn's newspaper, the trade round's offers answered on the way.
+    for (int32_t i = 0; i < 1200 && !(gSimMgr->fRunningPhase == kPhNewspaper && gModalWindows.empty() &&
+                                      gViewMgr->fCurrentScreen == kScreenNewspaper);
+         ++i) {
+        Run(50);
+        if (!gModalWindows.empty() || TScreenHold::IsHeld()) continue;
+        if (gViewMgr->fCurrentScreen == kScreenTradeRound) AnswerOffer();
+        TView* end = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("end "));
+        if (gSimMgr->fRunningPhase != kPhNewspaper && gViewMgr->fCurrentScreen != kScreenMainMap && end &&
+            end->IsEnabled() && Shown(end))
+            ClickPoint(Centre(end));
+    }
+    ASSERT_EQ(gSimMgr->GetTurn(), turn + 1);
+    ASSERT_EQ(gSimMgr->fRunningPhase, kPhNewspaper);
+    Run(500);
+    const size_t told = fSeen.fDialogs.size();
+    EXPECT_GT(told, 0u) << "the war was told over the newspaper";
+    gSimMgr->RequestScreen(kOptPhSaveGame);
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenLoadSave; }));
+    Run(200);
+    ASSERT_TRUE(ClickPane("cncl"));
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenNewspaper; }));
+    Run(500);
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhNewspaper);
+    EXPECT_EQ(gSimMgr->fPhase, kPhStartMap);
+    EXPECT_EQ(fSeen.fDialogs.size(), told) << "nothing was told again";
+    ASSERT_TRUE(PlayOnToMap());
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhStartMap);
+    EXPECT_TRUE(gGreatPowers[size_t(power)]->fNotices.empty());
 }
 
 } // namespace

@@ -146,6 +146,9 @@ public:
     std::string fScenarioError;
     // A loaded game is to come back to the step it was saved in (not saved).
     bool fResumingLoad = false;
+    // A step's screen is being shown again on coming back to the step: what its first showing told (the
+    // turn's notices over the newspaper) is not told again (not saved).
+    bool fShowingAgain = false;
 
     // Lists given here answer instead of the language's string module (item n is element n); tests and
     // tools hand texts to the game this way.

@@ -256,6 +256,11 @@ void TSimMgr::ComeBackToInterruptedStep()
     const bool single = fNetworkRole == 0;
     const bool away = PersonAwayRunningOff(*this);
     const bool inPlay = IsCountryActive(local);
+    struct ShowingAgain {
+        TSimMgr& fSim;
+        explicit ShowingAgain(TSimMgr& sim) : fSim(sim) { fSim.fShowingAgain = true; }
+        ~ShowingAgain() { fSim.fShowingAgain = false; }
+    } showingAgain(*this);
     // A step that waited for the person shows its screen again and waits, its work done once already. Any other
     // left its next phase pending: a post for it is on its way (the step's own, or that of the work it began:
     // the wars' queue, the trade round, the battles), and runs it; a loaded game has none, and posts it here.
