@@ -286,6 +286,9 @@ TEST_F(GameHooksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding
     ASSERT_TRUE(Start());
     MakeGame("Alone", 0);
     for (int p = 1; p < kNumGreatPowers; ++p) gCountries[p]->fStatus = 100; // conquered by power 0
+    // Saved on the map of its turn (a loaded game goes on at the step it was saved in): the key ends the turn.
+    gSimMgr->fRunningPhase = kPhStartMap;
+    gSimMgr->fPhase = kPhWaitingToEndTurn;
     ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot0.tlv"));
     End();
     os::ResetApp();
