@@ -124,6 +124,44 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuOverTheCapitalSite,
                              return std::string("Unknown");
                          });
 
+// The game saved over the capital's site and loaded back (the game menu's load, there as well): the site's
+// choice comes back, and the capital chosen is founded with the power's civilians and army, as in the game that
+// was saved.
+TEST_F(EndToEndMenuReturnTest, AGameSavedAtTheCapitalsSiteLoadsBackToTheSitesChoice)
+{
+    ASSERT_TRUE(StartWatched());
+    int16_t power = -1;
+    ASSERT_TRUE(MakeWorldAndPickPower(kSeed, power));
+    ASSERT_TRUE(RunUntil([] { return SiteView() && gModalWindows.empty(); })) << "no site choice";
+    Run(200);
+    ASSERT_TRUE(OpenAndLeave(Entry::kSave, true));
+    ASSERT_TRUE(RunUntil([] { return SiteView() && gModalWindows.empty(); }));
+    Run(200);
+    // The game menu's load, the slot, OK, and OK to leaving the game shown.
+    fAnswers.push_back(Press("load"));
+    PressKey(os::VK_ESCAPE, 300);
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; })) << "no load screen";
+    Run(200);
+    ASSERT_TRUE(ClickPane("slt3"));
+    ASSERT_TRUE(ClickPane("okay"));
+    ASSERT_TRUE(RunUntil([] { return SiteView() && gModalWindows.empty(); })) << "the site's choice came back";
+    Run(200);
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhCitySiteSelection);
+    EXPECT_EQ(gSimMgr->GetTurn(), 0);
+    const int32_t site = PlaceCapital(power);
+    ASSERT_GE(site, 0);
+    ASSERT_TRUE(PlayOnToMap());
+    TGreatPower& person = *gGreatPowers[size_t(power)];
+    EXPECT_EQ(gSimMgr->GetTurn(), 1);
+    EXPECT_EQ(person.fCapitalTile, site);
+    EXPECT_FALSE(person.fCivilians.empty()) << "the power has its civilians";
+    int32_t army = 0;
+    for (int32_t p : person.fProvinces) army += Marching(power, p);
+    EXPECT_GT(army, 0) << "the power has its army";
+    for (int16_t p = 0; p < kNumGreatPowers; ++p)
+        if (gGreatPowers[size_t(p)]) EXPECT_FALSE(gGreatPowers[size_t(p)]->IsCapitalUnplaced()) << p;
+}
+
 // The map of the first turn, the menu opened by the toolbar's flag: saved, and loaded then left; the map comes
 // back waiting for the person's orders, and the turn ends and plays on to the next map.
 TEST_F(EndToEndMenuReturnTest, TheMapComesBackAndItsTurnPlaysOn)

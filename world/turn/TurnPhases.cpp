@@ -300,6 +300,8 @@ void TSimMgr::ComeBackToInterruptedStep()
         return;
     case kPhCitySiteSelection:
         if (next != kPhKickOff || fDifficulty <= 1 || fStartBlock.fScenario != 0) break;
+        // A game saved before its kick-off is opened as the new game it was: the kick-off founds its capitals.
+        if (afterLoad) gLoadingSavedGame = 0;
         ShowScreen(kScreenCitySite, local);
         return;
     case kPhTechnology:
