@@ -1,8 +1,9 @@
 // The game menu opened by a person over a step that waits (the capital's site, by Escape; the map, by the
 // toolbar's flag), one of its screens taken (save, load and back, preferences, credits) and left: the step's
 // screen comes back, the game is the one it was (saved, it says the same but its title), and it goes on: the
-// capital is founded where the person chooses, with the power's civilians and army. (The newspaper, the deal book
-// and the council have no way to the menu on their screens; the turn engine's own tests open it over them.)
+// capital is founded where the person chooses, with the power's civilians and army. (The newspaper, the deal
+// book and the council have no way to the menu on their screens; the turn engine's own tests open it over
+// them.)
 #include "EndToEndScript.h"
 #include "screens/shell/AdviserWarnings.h"
 #include "world/savedgame/USavedGame.h"
@@ -27,8 +28,8 @@ protected:
         gSaveTitle = kept;
         return bytes;
     }
-    // The game menu opened as the person opens it (Escape on the capital's site, the toolbar's flag on the map),
-    // the entry taken and its screen left; true when the screen came and went.
+    // The game menu opened as the person opens it (Escape on the capital's site, the toolbar's flag on the
+    // map), the entry taken and its screen left; true when the screen came and went.
     bool OpenAndLeave(Entry entry, bool byEscape)
     {
         const char* button = entry == Entry::kSave           ? "save"
@@ -41,8 +42,8 @@ protected:
         else if (!ClickPane("Flag"))
             return Fail("the screen has no flag");
         const int32_t wanted = entry == Entry::kSave || entry == Entry::kLoadThenBack ? kScreenLoadSave
-                               : entry == Entry::kPreferences                          ? kScreenGameOptions
-                                                                                       : kScreenCredits;
+                               : entry == Entry::kPreferences                         ? kScreenGameOptions
+                                                                                      : kScreenCredits;
         if (!RunUntil([wanted] { return gViewMgr->fCurrentScreen == wanted && gModalWindows.empty(); }))
             return Fail("the menu's screen did not come");
         Run(200);
@@ -69,8 +70,8 @@ protected:
         }
         return RunUntil([wanted] { return gViewMgr->fCurrentScreen != wanted; });
     }
-    // The game menu over the step waiting on its screen: the screen comes back, the step's phases as they were,
-    // and the game saves as it did before.
+    // The game menu over the step waiting on its screen: the screen comes back, the step's phases as they
+    // were, and the game saves as it did before.
     void ExpectTheStepBack(Entry entry, int32_t step, int32_t screen, bool byEscape)
     {
         const int32_t next = gSimMgr->fPhase;
@@ -78,8 +79,9 @@ protected:
         const std::array<char, kSaveTitleSize> title = gSaveTitle;
         const std::vector<uint8_t> before = SavedNow(title);
         ASSERT_TRUE(OpenAndLeave(entry, byEscape));
-        ASSERT_TRUE(RunUntil([screen] { return gViewMgr->fCurrentScreen == screen && gModalWindows.empty(); }))
-            << "the step's screen came back";
+        ASSERT_TRUE(RunUntil([screen] {
+            return gViewMgr->fCurrentScreen == screen && gModalWindows.empty();
+        })) << "the step's screen came back";
         Run(300);
         EXPECT_EQ(gSimMgr->fRunningPhase, step);
         EXPECT_EQ(gSimMgr->fPhase, next);
@@ -89,7 +91,8 @@ protected:
 
 class MenuOverTheCapitalSite : public EndToEndMenuReturnTest, public ::testing::WithParamInterface<Entry> {};
 
-// The issue's own case: a random world at the normal level, its capital's site, Escape and an entry of the menu.
+// The issue's own case: a random world at the normal level, its capital's site, Escape and an entry of the
+// menu.
 TEST_P(MenuOverTheCapitalSite, TheSiteComesBackAndTheCapitalIsFounded)
 {
     ASSERT_TRUE(StartWatched());
@@ -113,20 +116,25 @@ TEST_P(MenuOverTheCapitalSite, TheSiteComesBackAndTheCapitalIsFounded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MenuOverTheCapitalSite,
-                         ::testing::Values(Entry::kSave, Entry::kLoadThenBack, Entry::kPreferences, Entry::kCredits),
+                         ::testing::Values(Entry::kSave, Entry::kLoadThenBack, Entry::kPreferences,
+                                           Entry::kCredits),
                          [](const ::testing::TestParamInfo<Entry>& info) {
                              switch (info.param) {
-                             case Entry::kSave: return std::string("Save");
-                             case Entry::kLoadThenBack: return std::string("LoadThenBack");
-                             case Entry::kPreferences: return std::string("Preferences");
-                             case Entry::kCredits: return std::string("Credits");
+                             case Entry::kSave:
+                                 return std::string("Save");
+                             case Entry::kLoadThenBack:
+                                 return std::string("LoadThenBack");
+                             case Entry::kPreferences:
+                                 return std::string("Preferences");
+                             case Entry::kCredits:
+                                 return std::string("Credits");
                              }
                              return std::string("Unknown");
                          });
 
 // The game saved over the capital's site and loaded back (the game menu's load, there as well): the site's
-// choice comes back, and the capital chosen is founded with the power's civilians and army, as in the game that
-// was saved.
+// choice comes back, and the capital chosen is founded with the power's civilians and army, as in the game
+// that was saved.
 TEST_F(EndToEndMenuReturnTest, AGameSavedAtTheCapitalsSiteLoadsBackToTheSitesChoice)
 {
     ASSERT_TRUE(StartWatched());
@@ -140,11 +148,13 @@ TEST_F(EndToEndMenuReturnTest, AGameSavedAtTheCapitalsSiteLoadsBackToTheSitesCho
     // The game menu's load, the slot, OK, and OK to leaving the game shown.
     fAnswers.push_back(Press("load"));
     PressKey(os::VK_ESCAPE, 300);
-    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; })) << "no load screen";
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; }))
+        << "no load screen";
     Run(200);
     ASSERT_TRUE(ClickPane("slt3"));
     ASSERT_TRUE(ClickPane("okay"));
-    ASSERT_TRUE(RunUntil([] { return SiteView() && gModalWindows.empty(); })) << "the site's choice came back";
+    ASSERT_TRUE(RunUntil([] { return SiteView() && gModalWindows.empty(); }))
+        << "the site's choice came back";
     Run(200);
     EXPECT_EQ(gSimMgr->fRunningPhase, kPhCitySiteSelection);
     EXPECT_EQ(gSimMgr->GetTurn(), 0);
@@ -162,8 +172,8 @@ TEST_F(EndToEndMenuReturnTest, AGameSavedAtTheCapitalsSiteLoadsBackToTheSitesCho
         if (gGreatPowers[size_t(p)]) EXPECT_FALSE(gGreatPowers[size_t(p)]->IsCapitalUnplaced()) << p;
 }
 
-// The map of the first turn, the menu opened by the toolbar's flag: saved, and loaded then left; the map comes
-// back waiting for the person's orders, and the turn ends and plays on to the next map.
+// The map of the first turn, the menu opened by the toolbar's flag: saved, and loaded then left; the map
+// comes back waiting for the person's orders, and the turn ends and plays on to the next map.
 TEST_F(EndToEndMenuReturnTest, TheMapComesBackAndItsTurnPlaysOn)
 {
     ASSERT_TRUE(StartWatched());
@@ -180,9 +190,10 @@ TEST_F(EndToEndMenuReturnTest, TheMapComesBackAndItsTurnPlaysOn)
     EXPECT_EQ(gSimMgr->GetTurn(), turn + 1);
 }
 
-// The newspaper of a turn in which a power declared war on the person's: the advisers tell it over the newspaper.
-// The save screen asked for over the newspaper (as the game menu asks for it; the newspaper's screen has no way
-// to the menu) and left: the newspaper comes back and the war is not told again; the map's start follows.
+// The newspaper of a turn in which a power declared war on the person's: the advisers tell it over the
+// newspaper. The save screen asked for over the newspaper (as the game menu asks for it; the newspaper's
+// screen has no way to the menu) and left: the newspaper comes back and the war is not told again; the map's
+// start follows.
 TEST_F(EndToEndMenuReturnTest, TheNewspaperComesBackWithoutItsNoticesToldAgain)
 {
     ASSERT_TRUE(StartWatched());

@@ -139,8 +139,8 @@ TEST_F(GameHooksTest, AGameSavedByTheRunningProgramOpensInANewRunFromTheCommandL
 {
     ASSERT_TRUE(Start());
     MakeGame("Links", 3);
-    // The game as it will be once opened: the same in every byte, the load standing for a screen over the step
-    // it was saved after (the kick-off, the first turn's start pending).
+    // The game as it will be once opened: the same in every byte, the load standing for a screen over the
+    // step it was saved after (the kick-off, the first turn's start pending).
     TSimMgr& sim = *gSimMgr;
     const int32_t phase = sim.fPhase;
     const int16_t running = sim.fRunningPhase;
@@ -177,8 +177,8 @@ TEST_F(GameHooksTest, AGameSavedByTheRunningProgramOpensInANewRunFromTheCommandL
 
     EXPECT_EQ(gSimMgr->GetCurrentPower(), 3);
     EXPECT_EQ(gKelvoApplication->fLanguageCode, fApp->fLanguageCode);
-    // The load's own step, not the opening's, is the one waiting: the game comes back to the step it was saved
-    // after, whose pending phase (the first turn's start) is posted.
+    // The load's own step, not the opening's, is the one waiting: the game comes back to the step it was
+    // saved after, whose pending phase (the first turn's start) is posted.
     EXPECT_EQ(gSimMgr->fPhase, kPhMap);
     EXPECT_EQ(os::PostedMessageCount(), 1u);
     ASSERT_EQ(os::PumpOne(FrameworkIdleFunc()), os::PumpResult::kHandled);
@@ -223,15 +223,16 @@ TEST_F(GameHooksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensTh
     End();
     os::ResetApp();
 
-    // Each run opens its save and goes on where it was saved, and ends cleanly. Nobody plays the computer-only
-    // game: only its newspaper waits (and autosaves), and the key ends each newspaper it finds. The first save
-    // stands before its first turn, whose newspaper the key ends; the next turn's newspaper saves.
+    // Each run opens its save and goes on where it was saved, and ends cleanly. Nobody plays the
+    // computer-only game: only its newspaper waits (and autosaves), and the key ends each newspaper it finds.
+    // The first save stands before its first turn, whose newspaper the key ends; the next turn's newspaper
+    // saves.
     ASSERT_EQ(RunWithSavedGame(fGame, "Save/seed.tlv"), 0);
     // Screens not written yet report their missing templates; nothing else is said.
     for (const os::ShownBox& box : os::ShownMessageBoxes()) EXPECT_EQ(box.fText, "Nil Pointer");
     EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 2);
-    // The autosave goes on at its turn's map, past its newspaper: that turn ends, the next newspaper waits and
-    // the key ends it.
+    // The autosave goes on at its turn's map, past its newspaper: that turn ends, the next newspaper waits
+    // and the key ends it.
     ASSERT_EQ(RunWithSavedGame(fGame, "Save/slotA.tlv"), 0);
     EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 4);
     EXPECT_EQ(gSimMgr, nullptr);
@@ -286,7 +287,8 @@ TEST_F(GameHooksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding
     ASSERT_TRUE(Start());
     MakeGame("Alone", 0);
     for (int p = 1; p < kNumGreatPowers; ++p) gCountries[p]->fStatus = 100; // conquered by power 0
-    // Saved on the map of its turn (a loaded game goes on at the step it was saved in): the key ends the turn.
+    // Saved on the map of its turn (a loaded game goes on at the step it was saved in): the key ends the
+    // turn.
     gSimMgr->fRunningPhase = kPhStartMap;
     gSimMgr->fPhase = kPhWaitingToEndTurn;
     ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot0.tlv"));

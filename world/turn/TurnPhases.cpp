@@ -261,24 +261,27 @@ void TSimMgr::ComeBackToInterruptedStep()
         explicit ShowingAgain(TSimMgr& sim) : fSim(sim) { fSim.fShowingAgain = true; }
         ~ShowingAgain() { fSim.fShowingAgain = false; }
     } showingAgain(*this);
-    // A step that waited for the person shows its screen again and waits, its work done once already. Any other
-    // left its next phase pending: a post for it is on its way (the step's own, or that of the work it began:
-    // the wars' queue, the trade round, the battles), and runs it; a loaded game has none, and posts it here.
+    // A step that waited for the person shows its screen again and waits, its work done once already. Any
+    // other left its next phase pending: a post for it is on its way (the step's own, or that of the work it
+    // began: the wars' queue, the trade round, the battles), and runs it; a loaded game has none, and posts
+    // it here.
     const auto goOn = [afterLoad] {
         if (afterLoad) PostStep();
     };
+    // The newspaper and the map decide again whether to wait, as their steps do: turns run off from the screen
+    // (its post brought the machine back here) go on past them.
     if (step == kPhNewspaper && next == kPhStartMap) {
         if (NewspaperPagesMade() && !away && (single || inPlay))
             ShowScreen(kScreenNewspaper, local);
         else
-            goOn();
+            PostStep();
         return;
     }
     if (next == kPhWaitingToEndTurn &&
         (step == kPhStartMap || step == kPhMap || step == kPhWaitingToEndTurn || !single)) {
         if (step != kPhWaitingToEndTurn && step != kPhStartMap) fRunningPhase = kPhMap;
         ShowScreen(kScreenMainMap, local);
-        if (!inPlay || away) goOn();
+        if ((!single && !inPlay) || away) PostStep();
         return;
     }
     if (!single) {
@@ -287,7 +290,7 @@ void TSimMgr::ComeBackToInterruptedStep()
         fPhase = kPhWaitingToEndTurn;
         fRunningPhase = kPhMap;
         ShowScreen(kScreenMainMap, local);
-        if (!inPlay || away) goOn();
+        if (!inPlay || away) PostStep();
         return;
     }
     const int decade = fTurn / kTurnsPerDecade;
@@ -300,7 +303,8 @@ void TSimMgr::ComeBackToInterruptedStep()
         return;
     case kPhCitySiteSelection:
         if (next != kPhKickOff || fDifficulty <= 1 || fStartBlock.fScenario != 0) break;
-        // A game saved before its kick-off is opened as the new game it was: the kick-off founds its capitals.
+        // A game saved before its kick-off is opened as the new game it was: the kick-off founds its
+        // capitals.
         if (afterLoad) gLoadingSavedGame = 0;
         ShowScreen(kScreenCitySite, local);
         return;
@@ -322,7 +326,8 @@ void TSimMgr::ComeBackToInterruptedStep()
         return;
     case kPhCouncilVoting:
         // The vote's count shown again (its movie is not).
-        if (!voteThisTurn || (next == kPhStartTurn && away && !(gDiplomacyMgr && gDiplomacyMgr->fWinner != -1)))
+        if (!voteThisTurn ||
+            (next == kPhStartTurn && away && !(gDiplomacyMgr && gDiplomacyMgr->fWinner != -1)))
             break;
         ShowScreen(kScreenCouncil, local);
         return;

@@ -127,8 +127,8 @@ TEST_F(PhaseMachineTest, SavedStateLoadsToTheSameBytesAfterEveryPhase)
     EXPECT_EQ(gSimMgr->fPhase, kPhStartTurn);
 }
 
-// The new game stands after its kick-off, its first turn's start pending: loaded, it goes on there, through the
-// load screen's return, and starts that turn.
+// The new game stands after its kick-off, its first turn's start pending: loaded, it goes on there, through
+// the load screen's return, and starts that turn.
 TEST_F(PhaseMachineTest, ALoadedGameGoesOnAtTheStepItWasSavedIn)
 {
     const int pending = fGame.PendingSteps();

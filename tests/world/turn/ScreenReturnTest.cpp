@@ -1,7 +1,7 @@
 // The game menu's screens (save, load, preferences, credits) opened over each step that waits for the person
-// come back to that step: its screen shown again, the phases as they were, nothing of its work done twice; the
-// game saved after the return is the game saved before, and it goes on as a game never interrupted. A loaded
-// game, the autosave among them, goes on at the step it was saved in.
+// come back to that step: its screen shown again, the phases as they were, nothing of its work done twice;
+// the game saved after the return is the game saved before, and it goes on as a game never interrupted. A
+// loaded game, the autosave among them, goes on at the step it was saved in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,8 @@
 #include "tests/support/GameFixture.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/savedgame/USavedGame.h"
 #include "world/managers/TNewsMgr.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 
 namespace {
@@ -34,8 +34,8 @@ void KeepAutosave()
 struct Moment {
     const char* fName;
     int32_t fStep;
-    int fScreen;      // the screen shown on coming back
-    bool fCouncil;    // the turn is a council's, its vote without a winner
+    int fScreen;   // the screen shown on coming back
+    bool fCouncil; // the turn is a council's, its vote without a winner
 };
 
 const Moment kMoments[] = {
@@ -120,8 +120,8 @@ protected:
     std::string fError;
 };
 
-// Each case starts from the moment's game saved and loaded back as it stood (the generators' states with it), the
-// step waiting on its screen.
+// Each case starts from the moment's game saved and loaded back as it stood (the generators' states with it),
+// the step waiting on its screen.
 TEST_F(ScreenReturnTest, TheGameMenusScreensComeBackToTheStepTheyInterrupted)
 {
     for (const Moment& m : kMoments) {
@@ -180,7 +180,8 @@ TEST_F(ScreenReturnTest, AGameSavedOverAStepLoadsBackToThatStep)
         gSimMgr->Step();
         EXPECT_EQ(gSimMgr->fRunningPhase, m.fStep) << m.fName;
         EXPECT_EQ(gSimMgr->fPhase, next) << m.fName;
-        // The newspaper's pages are made by its step and not saved: the loaded game goes on to the map's start.
+        // The newspaper's pages are made by its step and not saved: the loaded game goes on to the map's
+        // start.
         if (m.fStep != kPhNewspaper) {
             ASSERT_FALSE(sShown.empty()) << m.fName;
             EXPECT_EQ(sShown.back(), m.fScreen) << m.fName;
@@ -190,9 +191,9 @@ TEST_F(ScreenReturnTest, AGameSavedOverAStepLoadsBackToThatStep)
     }
 }
 
-// A step whose next phase is already on its way (the diplomacy phase's wars, the trade round, the battles post
-// it when done; a step that posted it): the screen's return posts nothing more, or a phase would be skipped. The
-// same step loaded has nothing on its way, and its next phase is posted.
+// A step whose next phase is already on its way (the diplomacy phase's wars, the trade round, the battles
+// post it when done; a step that posted it): the screen's return posts nothing more, or a phase would be
+// skipped. The same step loaded has nothing on its way, and its next phase is posted.
 TEST_F(ScreenReturnTest, APhaseUnderWayIsLeftToTheWorkThatPostsIt)
 {
     for (const int32_t step : {kPhEverybodyDoDiplomacy, kPhEverybodyDoTrade, kPhEverybodyDoCivilians}) {
@@ -219,8 +220,8 @@ TEST_F(ScreenReturnTest, APhaseUnderWayIsLeftToTheWorkThatPostsIt)
     }
 }
 
-// The autosave is written inside the newspaper's step, before the map's start clears the turn's notices: loaded,
-// the game goes on to the map's start, so a war declared on the person that turn is told once.
+// The autosave is written inside the newspaper's step, before the map's start clears the turn's notices:
+// loaded, the game goes on to the map's start, so a war declared on the person that turn is told once.
 TEST_F(ScreenReturnTest, ALoadedAutosaveGoesOnAsTheGameThatWroteIt)
 {
     Start();
