@@ -238,7 +238,8 @@ std::string AdviserMessageText(const AdviserMessage& m)
 
 void ShowTurnStartHints()
 {
-    if (!gSimMgr || gSimMgr->fOptions[kOptionHints] == 0) return;
+    // A screen shown again when the game menu's screen closes told its hints the first time.
+    if (!gSimMgr || gSimMgr->fOptions[kOptionHints] == 0 || gSimMgr->fShowingAgain) return;
     switch (gSimMgr->fRunningPhase) {
     case kPhNewspaper:
         if (ShowTurnStartNotices() < 2) ShowTechnologyHint();

@@ -139,11 +139,22 @@ TEST_F(GameHooksTest, AGameSavedByTheRunningProgramOpensInANewRunFromTheCommandL
 {
     ASSERT_TRUE(Start());
     MakeGame("Links", 3);
-    // The game as it will be once opened: the same in every byte, resuming on the main map.
-    const int32_t phase = gSimMgr->fPhase;
-    gSimMgr->fPhase = kPhMap;
+    // The game as it will be once opened: the same in every byte, the load standing for a screen over the
+    // step it was saved after (the kick-off, the first turn's start pending).
+    TSimMgr& sim = *gSimMgr;
+    const int32_t phase = sim.fPhase;
+    const int16_t running = sim.fRunningPhase;
+    const int32_t interrupted = sim.fInterruptedPhase;
+    const int32_t interruptedRunning = sim.fInterruptedPreviousPhase;
+    sim.fInterruptedPhase = phase;
+    sim.fInterruptedPreviousPhase = running;
+    sim.fPhase = kPhMap;
+    sim.fRunningPhase = kOptPhLoadGame;
     const uint64_t made = HashGameState();
-    gSimMgr->fPhase = phase;
+    sim.fPhase = phase;
+    sim.fRunningPhase = running;
+    sim.fInterruptedPhase = interrupted;
+    sim.fInterruptedPreviousPhase = interruptedRunning;
     const int32_t shownBefore = WaitCursorShowCount();
     const bool heldBefore = WaitCursorShown(); // the splash may still hold it
     ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot3.tlv"));
@@ -166,12 +177,14 @@ TEST_F(GameHooksTest, AGameSavedByTheRunningProgramOpensInANewRunFromTheCommandL
 
     EXPECT_EQ(gSimMgr->GetCurrentPower(), 3);
     EXPECT_EQ(gKelvoApplication->fLanguageCode, fApp->fLanguageCode);
-    // The load's own step, not the opening's, is the one waiting: the game resumes on the main map.
+    // The load's own step, not the opening's, is the one waiting: the game comes back to the step it was
+    // saved after, whose pending phase (the first turn's start) is posted.
     EXPECT_EQ(gSimMgr->fPhase, kPhMap);
     EXPECT_EQ(os::PostedMessageCount(), 1u);
     ASSERT_EQ(os::PumpOne(FrameworkIdleFunc()), os::PumpResult::kHandled);
-    EXPECT_EQ(gSimMgr->fRunningPhase, kPhMap);
-    EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+    EXPECT_EQ(gSimMgr->fRunningPhase, running);
+    EXPECT_EQ(gSimMgr->fPhase, phase);
+    EXPECT_EQ(os::PostedMessageCount(), 1u);
     EXPECT_EQ(fApp->fStepsRun, 1);
 }
 
@@ -210,13 +223,18 @@ TEST_F(GameHooksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensTh
     End();
     os::ResetApp();
 
-    // Each run opens its save, plays the turn to its newspaper, which autosaves, and ends cleanly.
+    // Each run opens its save and goes on where it was saved, and ends cleanly. Nobody plays the
+    // computer-only game: only its newspaper waits (and autosaves), and the key ends each newspaper it finds.
+    // The first save stands before its first turn, whose newspaper the key ends; the next turn's newspaper
+    // saves.
     ASSERT_EQ(RunWithSavedGame(fGame, "Save/seed.tlv"), 0);
     // Screens not written yet report their missing templates; nothing else is said.
     for (const os::ShownBox& box : os::ShownMessageBoxes()) EXPECT_EQ(box.fText, "Nil Pointer");
-    EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 1);
-    ASSERT_EQ(RunWithSavedGame(fGame, "Save/slotA.tlv"), 0);
     EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 2);
+    // The autosave goes on at its turn's map, past its newspaper: that turn ends, the next newspaper waits
+    // and the key ends it.
+    ASSERT_EQ(RunWithSavedGame(fGame, "Save/slotA.tlv"), 0);
+    EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 4);
     EXPECT_EQ(gSimMgr, nullptr);
 }
 
@@ -269,6 +287,10 @@ TEST_F(GameHooksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding
     ASSERT_TRUE(Start());
     MakeGame("Alone", 0);
     for (int p = 1; p < kNumGreatPowers; ++p) gCountries[p]->fStatus = 100; // conquered by power 0
+    // Saved on the map of its turn (a loaded game goes on at the step it was saved in): the key ends the
+    // turn.
+    gSimMgr->fRunningPhase = kPhStartMap;
+    gSimMgr->fPhase = kPhWaitingToEndTurn;
     ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot0.tlv"));
     End();
     os::ResetApp();

@@ -364,7 +364,16 @@ void TSimMgr::Read(TStream& s)
 
 void TSimMgr::ResumeAfterLoad()
 {
+    // The load stands for a screen over the step the game was saved in: a save made on the save screen
+    // already names the step that screen interrupted; any other (the autosave inside the newspaper's step)
+    // was made in the step itself.
+    if (!IsOptionalScreenPhase(fRunningPhase)) {
+        fInterruptedPhase = fPhase;
+        fInterruptedPreviousPhase = fRunningPhase;
+    }
+    fRunningPhase = kOptPhLoadGame;
     fPhase = kPhMap;
+    fResumingLoad = true;
     PostStep();
 }
 

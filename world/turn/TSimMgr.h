@@ -70,6 +70,12 @@ enum TurnPhase : int32_t {
     kOptPhMultiplayerLounge = 114,
 };
 
+// The optional screens (100-114), which interrupt a step of the turn and come back to it.
+constexpr bool IsOptionalScreenPhase(int32_t phase)
+{
+    return phase >= kOptPhDealBook && phase <= kOptPhMultiplayerLounge;
+}
+
 constexpr int kAutosaveSlot = 161;
 
 // Notice flags of a turn.
@@ -104,6 +110,8 @@ class TSimMgr {
 public:
     int32_t fPhase = kPhInitializeGame;
     int16_t fRunningPhase = kPhInitializeGame; // the previous phase: the one the latest step ran
+    // While an optional screen is up: the phase the step it interrupted was to run next, and that step;
+    // kPhInitializeGame otherwise.
     int32_t fInterruptedPhase = kPhInitializeGame;
     int32_t fInterruptedPreviousPhase = kPhInitializeGame;
     uint8_t fReservedFlag = 0;                                    // always 0
@@ -136,6 +144,11 @@ public:
     std::optional<NetworkGameRecord> fNetworkRecord;
     // Why the last scenario world or start-state script failed; empty when it did not (not saved).
     std::string fScenarioError;
+    // A loaded game is to come back to the step it was saved in (not saved).
+    bool fResumingLoad = false;
+    // A step's screen is being shown again on coming back to the step: what its first showing told (the
+    // turn's notices over the newspaper) is not told again (not saved).
+    bool fShowingAgain = false;
 
     // Lists given here answer instead of the language's string module (item n is element n); tests and
     // tools hand texts to the game this way.
@@ -153,7 +166,9 @@ public:
     // granted its next bought technology, shown on the page again; when none is left the turn goes on.
     void CloseTechnologyPage();
     bool IsOutsideMapPhase() const { return !(fPhase == kPhMap || fPhase == kPhWaitingToEndTurn); }
-    // A loaded game resumes on the main map: called once the load is complete.
+    // A loaded game goes on at the step where it was saved (the step the save screen interrupted, or the
+    // newspaper's step for an autosave), as the game that saved it would have: called once the load is
+    // complete. The step then runs from the message loop.
     void ResumeAfterLoad();
 
     // --- Phase work of the powers ---
@@ -252,8 +267,11 @@ private:
     void StepCouncilVoting();
     void StepCouncilVictory();
     void StepCouncilDefeat();
-    // The optional screens (101-114), asked for from the map.
+    // The optional screens (100-114), asked for from the map or the game menu.
     void StepOptionalScreen(int32_t phase);
+    // The step after an optional screen (or a load): the interrupted step's screen shown again, or the
+    // phase it left pending posted, nothing of the step's work done twice.
+    void ComeBackToInterruptedStep();
 };
 
 // The display form of a stored name, as the language manager gives it. Without one, a leading class

@@ -105,6 +105,13 @@ bool IsOutOfPlayKind(const TCountry* c)
     return c && IsConqueredStatus(c->fStatus);
 }
 
+// Whether the newspaper's pages are there to be shown again: made by the newspaper's step, they are not saved
+// with the game.
+bool NewspaperPagesMade()
+{
+    return gNewsMgr && gNewsMgr->fPagesMade;
+}
+
 } // namespace
 
 void TSimMgr::PostStep()
@@ -118,11 +125,13 @@ void TSimMgr::RequestScreen(int id)
     if (!localInPlay && (id == kOptPhDealBook || id == kOptPhTrade || id == kOptPhDiplomacy ||
                          id == kOptPhTransport || id == kOptPhCity || id == kOptPhTechStore))
         return;
-    fInterruptedPhase = fPhase;
-    // The phase the turn was interrupted from: a return to the map (phase 4, after a screen or a load) is no
-    // phase of the turn, so a second interruption keeps the first one's. A game saved, loaded and saved
-    // again at the same point is then the same file.
-    if (fRunningPhase != kPhMap) fInterruptedPreviousPhase = fRunningPhase;
+    // The step the screen interrupts and the phase it was to run next: the screen comes back to them when it
+    // closes. A screen opened over another optional screen keeps the first one's, the step of the turn both
+    // interrupted.
+    if (!IsOptionalScreenPhase(fRunningPhase)) {
+        fInterruptedPhase = fPhase;
+        fInterruptedPreviousPhase = fRunningPhase;
+    }
     fPhase = id;
     PostStep();
 }
@@ -194,6 +203,11 @@ void TSimMgr::Step()
     // A turn run off is counted as it begins, not at the meeting that may come before its start (the
     // opening's): counted there too, a network game played one turn fewer than it was asked to.
     if (phase == kPhStartTurn && gAutoPlayTurns > 0) --gAutoPlayTurns;
+    // An optional screen closed, or a game was loaded: the machine comes back to the step interrupted.
+    if (phase == kPhMap && IsOptionalScreenPhase(finished)) {
+        ComeBackToInterruptedStep();
+        return;
+    }
     fRunningPhase = int16_t(phase);
     for (const PhaseStep& step : kPhaseSteps)
         if (step.fPhase == phase) {
@@ -206,6 +220,132 @@ void TSimMgr::Step()
     }
     // Phase 24 and values outside the table: nothing, and nothing is posted.
     fRunningPhase = int16_t(phase);
+}
+
+namespace {
+
+// The phases a step of the turn may have run or left to run next; a saved game's interrupted fields out of
+// these (damaged, or written while the machines of a network game met) come back to the map.
+bool IsStepOfTheTurn(int32_t phase)
+{
+    return phase >= kPhInitializeGame && phase <= kPhCheckForLosses && phase != kPhMultiSync &&
+           phase != kPhMapEdit;
+}
+
+} // namespace
+
+void TSimMgr::ComeBackToInterruptedStep()
+{
+    const bool afterLoad = fResumingLoad;
+    fResumingLoad = false;
+    int32_t next = fInterruptedPhase;
+    int32_t step = fInterruptedPreviousPhase;
+    // Read by nothing once the step is back: a game an optional screen interrupted saves as one never
+    // interrupted.
+    fInterruptedPhase = kPhInitializeGame;
+    fInterruptedPreviousPhase = kPhInitializeGame;
+    // The map itself (phase 4: the return of an older saved game's screens) and what cannot be resumed come
+    // back as the map.
+    if (!IsStepOfTheTurn(next) || !IsStepOfTheTurn(step) || next == kPhMap) {
+        next = kPhWaitingToEndTurn;
+        step = kPhMap;
+    }
+    fPhase = next;
+    fRunningPhase = int16_t(step);
+    const int16_t local = fCurrentPower;
+    const bool single = fNetworkRole == 0;
+    const bool away = PersonAwayRunningOff(*this);
+    const bool inPlay = IsCountryActive(local);
+    struct ShowingAgain {
+        TSimMgr& fSim;
+        explicit ShowingAgain(TSimMgr& sim) : fSim(sim) { fSim.fShowingAgain = true; }
+        ~ShowingAgain() { fSim.fShowingAgain = false; }
+    } showingAgain(*this);
+    // A step that waited for the person shows its screen again and waits, its work done once already. Any
+    // other left its next phase pending: a post for it is on its way (the step's own, or that of the work it
+    // began: the wars' queue, the trade round, the battles), and runs it; a loaded game has none, and posts
+    // it here.
+    const auto goOn = [afterLoad] {
+        if (afterLoad) PostStep();
+    };
+    // The newspaper and the map decide again whether to wait, as their steps do: turns run off from the screen
+    // (its post brought the machine back here) go on past them.
+    if (step == kPhNewspaper && next == kPhStartMap) {
+        if (NewspaperPagesMade() && !away && (single || inPlay))
+            ShowScreen(kScreenNewspaper, local);
+        else
+            PostStep();
+        return;
+    }
+    if (next == kPhWaitingToEndTurn &&
+        (step == kPhStartMap || step == kPhMap || step == kPhWaitingToEndTurn || !single)) {
+        if (step != kPhWaitingToEndTurn && step != kPhStartMap) fRunningPhase = kPhMap;
+        ShowScreen(kScreenMainMap, local);
+        if ((!single && !inPlay) || away) PostStep();
+        return;
+    }
+    if (!single) {
+        // A network game's machines meet at the ends of its phases: its loaded game comes back on the map, as
+        // every machine's does.
+        fPhase = kPhWaitingToEndTurn;
+        fRunningPhase = kPhMap;
+        ShowScreen(kScreenMainMap, local);
+        if (!inPlay || away) PostStep();
+        return;
+    }
+    const int decade = fTurn / kTurnsPerDecade;
+    const bool voteThisTurn =
+        fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0;
+    switch (step) {
+    case kPhInitializeGame:
+        if (next != kPhCitySiteSelection) break;
+        ShowScreen(kScreenStartMenu, 0);
+        return;
+    case kPhCitySiteSelection:
+        if (next != kPhKickOff || fDifficulty <= 1 || fStartBlock.fScenario != 0) break;
+        // A game saved before its kick-off is opened as the new game it was: the kick-off founds its
+        // capitals.
+        if (afterLoad) gLoadingSavedGame = 0;
+        ShowScreen(kScreenCitySite, local);
+        return;
+    case kPhTechnology:
+        // A loaded game goes on with the next invention's page (the one shown when it was saved is granted).
+        if (next != kPhNewspaper || !afterLoad) break;
+        CloseTechnologyPage();
+        return;
+    case kPhStratBatReport:
+        if (next != kPhCheckForLosses || !inPlay || away || !gArmyHooks.fHasBattleReports ||
+            !gArmyHooks.fHasBattleReports())
+            break;
+        ShowScreen(kScreenBattleReport, local);
+        return;
+    case kPhDealBook:
+        if (next != kPhCouncilVoting || !inPlay || away) break;
+        ShowScreen(kScreenDealBook, local);
+        PlayDiplomacyMusic();
+        return;
+    case kPhCouncilVoting:
+        // The vote's count shown again (its movie is not).
+        if (!voteThisTurn ||
+            (next == kPhStartTurn && away && !(gDiplomacyMgr && gDiplomacyMgr->fWinner != -1)))
+            break;
+        ShowScreen(kScreenCouncil, local);
+        return;
+    case kPhCouncilVictory:
+    case kPhCouncilDefeat:
+        ShowScreen(kScreenMovie, 0);
+        return;
+    case kPhCheckForLosses:
+        if (next != kPhEverybodyDoCity) break;
+        if (TGreatPower* power = PowerAt(local); power && IsOutOfPlayKind(power)) {
+            power->ShowGameOver();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    goOn();
 }
 
 void TSimMgr::StepMultiSync()

@@ -127,16 +127,23 @@ TEST_F(PhaseMachineTest, SavedStateLoadsToTheSameBytesAfterEveryPhase)
     EXPECT_EQ(gSimMgr->fPhase, kPhStartTurn);
 }
 
-TEST_F(PhaseMachineTest, ALoadedGameResumesOnTheMainMap)
+// The new game stands after its kick-off, its first turn's start pending: loaded, it goes on there, through
+// the load screen's return, and starts that turn.
+TEST_F(PhaseMachineTest, ALoadedGameGoesOnAtTheStepItWasSavedIn)
 {
-    // The new game's first turn start is posted and waiting; the resumption posts one step more.
     const int pending = fGame.PendingSteps();
+    ASSERT_EQ(gSimMgr->fRunningPhase, kPhKickOff);
     gSimMgr->ResumeAfterLoad();
     EXPECT_EQ(gSimMgr->fPhase, kPhMap);
+    EXPECT_EQ(gSimMgr->fRunningPhase, kOptPhLoadGame);
     EXPECT_EQ(fGame.PendingSteps(), pending + 1);
+    gSimMgr->Step();
+    EXPECT_EQ(gSimMgr->fPhase, kPhStartTurn);
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhKickOff);
+    EXPECT_EQ(fGame.PendingSteps(), pending + 2);
 }
 
-TEST_F(PhaseMachineTest, OptionalScreensComeBackThroughTheMap)
+TEST_F(PhaseMachineTest, OptionalScreensComeBackToTheStepTheyInterrupted)
 {
     TSimMgr& sim = *gSimMgr;
     const int pending = fGame.PendingSteps();
@@ -149,11 +156,23 @@ TEST_F(PhaseMachineTest, OptionalScreensComeBackThroughTheMap)
     sim.RequestScreen(kOptPhNewspaper);
     EXPECT_EQ(sim.fPhase, kOptPhNewspaper);
     EXPECT_EQ(sim.fInterruptedPhase, kPhStartTurn);
+    EXPECT_EQ(sim.fInterruptedPreviousPhase, kPhKickOff);
     EXPECT_EQ(fGame.PendingSteps(), pending + 1);
     sim.Step();
     EXPECT_EQ(sim.fPhase, kPhMap);
+    // A second screen asked for over the first comes back where the first would.
+    sim.RequestScreen(kOptPhGameStatus);
     sim.Step();
-    EXPECT_EQ(sim.fPhase, kPhWaitingToEndTurn);
+    EXPECT_EQ(sim.fInterruptedPhase, kPhStartTurn);
+    EXPECT_EQ(sim.fInterruptedPreviousPhase, kPhKickOff);
+    // The turn's start was only pending (nobody waited on a screen; its post is on its way): it runs next.
+    sim.Step();
+    EXPECT_EQ(sim.fPhase, kPhStartTurn);
+    EXPECT_EQ(sim.fRunningPhase, kPhKickOff);
+    EXPECT_EQ(sim.fInterruptedPhase, kPhInitializeGame);
+    EXPECT_EQ(fGame.PendingSteps(), pending + 2);
+    sim.Step();
+    EXPECT_EQ(sim.fPhase, kPhTechnology);
 }
 
 // What the newspaper phase shows the player at the controls.
