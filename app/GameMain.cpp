@@ -24,6 +24,7 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/ResourceMgr.h"
+#include "screens/shell/SlotFiles.h"
 #include "world/map/UMap.h"
 #include "app/SavedWorldParts.h"
 #include "world/savedgame/USavedGame.h"
@@ -107,6 +108,40 @@ bool EndsInSavedGameExtension(std::string_view word)
     const std::string_view end = word.substr(word.size() - kExtension.size());
     return std::equal(end.begin(), end.end(), kExtension.begin(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The files the start would write at paths known before it runs (those named by --report, --frame-bmp and
+// --play-log, --write-start-script's "script" and --save-slot's slot) where something other than a plain
+// file stands, links followed: the first such, named as asked for with what stands there, or empty when
+// each may be written. Written in its place, a pipe, a device or a link would be gone.
+std::string UnwritableOutputs(const StartOptions& options)
+{
+    struct Output {
+        std::string fPath;
+        std::string fWhose;
+    };
+    std::vector<Output> outputs = {{options.fReportPath, "--report"},
+                                   {options.fFrameBmpPath, "--frame-bmp"},
+                                   {options.fPlayLogPath, "--play-log"}};
+    // The script goes to the working folder's "script" (RunWriteStartScript), before --game-dir is taken.
+    if (!options.fDumpScriptOf.empty())
+        outputs.push_back({os::AbsolutePath(os::ResolvePath("script")), "--write-start-script"});
+    if (options.fNetSaveSlot >= 0 && !options.fHostName.empty()) {
+        const std::string slot = MakeSlotPath(options.fNetSaveSlot, "mult");
+        outputs.push_back({options.fGameDir.empty() ? os::ResolvePath(slot) : options.fGameDir + "/" + slot,
+                           "--save-slot"});
+    }
+    for (const Output& output : outputs) {
+        if (output.fPath.empty()) continue;
+        const os::WritePlace place = os::FindWritePlace(output.fPath);
+        if (place.fWhy == os::WriteFailure::kNone) continue;
+        const std::string where =
+            place.fLinked ? " is a link to " + QuotedName(place.fPath) + ", where " + place.fWhat + " stands"
+                          : " is " + place.fWhat;
+        return output.fWhose + "'s file " + QuotedName(output.fPath) + where +
+               ", not a plain file: nothing is written in its place";
+    }
+    return {};
 }
 
 void ArmQuitTimer(int32_t ms)
@@ -511,6 +546,9 @@ std::string HelpText()
            "--council, the game's switches or a saved game to open, which belong to a start of the game's\n"
            "screens (in a window, or --headless). --frame-bmp-after goes with --frame-bmp. Each option is\n"
            "given once. What does not go together is refused.\n"
+           "A file a start writes at a path known before it runs (--report, --frame-bmp, --play-log,\n"
+           "--write-start-script's \"script\", --save-slot's slot) is written through a link to the file it\n"
+           "leads to; where a folder, a named pipe or a device stands the start is refused (code 2).\n"
            "An option's value is the word after it, or follows its '=' in the same word (--load=FILE);\n"
            "every value is needed, the seeds too: one left out, empty, or with an option in its place is\n"
            "refused. A value that starts with \"--\" is written after the '=' (a file also as ./--NAME).\n"
@@ -755,6 +793,10 @@ int RunTalvorensia(int argc, char** argv)
     }
     if (!options.fGameDir.empty() && !os::DirectoryExists(options.fGameDir)) {
         std::fprintf(stderr, "talvorensia: no game folder %s\n", QuotedName(options.fGameDir).c_str());
+        return kExitBadCommandLine;
+    }
+    if (const std::string why = UnwritableOutputs(options); !why.empty()) {
+        std::fprintf(stderr, "talvorensia: %s\n", why.c_str());
         return kExitBadCommandLine;
     }
     if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);

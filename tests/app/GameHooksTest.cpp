@@ -856,10 +856,18 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         const char* what;
         const char* file;   // made a plain file
         const char* folder; // made a folder
+        const char* pipe;   // made a named pipe
+        const char* link;   // the slot file made a link to this
         int reason;         // the reason's entry of list 10072
+        os::WriteFailure why;
     } kCases[] = {
-        {"a file in the save folder's place", "Save", nullptr, 43},
-        {"a folder in the slot file's place", nullptr, "Save/slot3.tlv", 65},
+        {"a file in the save folder's place", "Save", nullptr, nullptr, nullptr, 43, os::WriteFailure::kNoFolder},
+        {"a folder in the slot file's place", nullptr, "Save/slot3.tlv", nullptr, nullptr, 65,
+         os::WriteFailure::kIsFolder},
+        // Renamed over, the pipe, or the link, would be gone.
+        {"a named pipe in the slot file's place", nullptr, nullptr, "Save/slot3.tlv", nullptr, 66,
+         os::WriteFailure::kNotAFile},
+        {"a link to a named pipe", nullptr, nullptr, "Save/pipe", "pipe", 66, os::WriteFailure::kNotAFile},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -870,6 +878,11 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         if (c.folder) {
             ASSERT_TRUE(os::MakeDirectories(fGame + "/" + c.folder));
         }
+        if (c.pipe) {
+            ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
+            ASSERT_EQ(::mkfifo((fGame + "/" + c.pipe).c_str(), 0600), 0);
+        }
+        if (c.link) ASSERT_EQ(::symlink(c.link, (fGame + "/Save/slot3.tlv").c_str()), 0);
         boxes.fTexts.clear();
         SetSaveTitle("Lost Cause");
         EXPECT_FALSE(SaveGameToSlot(3, "slot"));
@@ -878,9 +891,34 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         EXPECT_EQ(text.rfind("The game was not saved", 0), 0u) << text;
         EXPECT_NE(text.find(os::ResolvePath("Save/slot3.tlv")), std::string::npos) << text;
         EXPECT_NE(text.find(SavingText(c.reason)), std::string::npos) << text;
-        EXPECT_EQ(gKelvoDocument->fLastSaveFailure,
-                  c.file ? os::WriteFailure::kNoFolder : os::WriteFailure::kIsFolder);
+        EXPECT_EQ(gKelvoDocument->fLastSaveFailure, c.why);
+        struct stat st;
+        if (c.pipe) {
+            ASSERT_EQ(::lstat((fGame + "/" + c.pipe).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        if (c.link) {
+            ASSERT_EQ(::lstat((fGame + "/Save/slot3.tlv").c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
     }
+
+    // A slot file that is a link to a save kept elsewhere is saved through it: the save it names is the game
+    // saved now, and the slot stays the link.
+    std::system(("rm -rf '" + fGame + "/Save' '" + fGame + "/Kept'").c_str());
+    ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
+    ASSERT_TRUE(os::MakeDirectories(fGame + "/Kept"));
+    ASSERT_TRUE(os::WriteWholeFile(fGame + "/Kept/old.tlv", std::vector<uint8_t>{'o', 'l', 'd'}));
+    ASSERT_EQ(::symlink("../Kept/old.tlv", (fGame + "/Save/slot3.tlv").c_str()), 0);
+    SetSaveTitle("Far Away");
+    boxes.fTexts.clear();
+    EXPECT_TRUE(SaveGameToSlot(3, "slot"));
+    EXPECT_TRUE(boxes.fTexts.empty());
+    EXPECT_EQ(ReadSlotHead(fGame + "/Kept/old.tlv").Title(), "Far Away");
+    struct stat linkStat;
+    ASSERT_EQ(::lstat((fGame + "/Save/slot3.tlv").c_str(), &linkStat), 0);
+    EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
+    std::system(("rm -rf '" + fGame + "/Kept'").c_str());
 
     // A file-size limit fails the write part way: the player is told the file is larger than this user may
     // write (the disk has room), and the old save stands whole.
