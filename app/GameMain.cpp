@@ -64,10 +64,21 @@ bool OnlyClearsTheSettings(const std::vector<std::string>& gameArgs)
     return info.fClearSettings;
 }
 
+// Whether a start without a window has nothing but its saved game to end it: no timed quit, no input
+// scripted for it, no switch that ends the start by itself. Once the game is loaded nobody could play it, so
+// the run ends there (a refused saved game ends the start with its reason in any case).
+bool HeadlessRunEndsAtLoad(const StartOptions& options)
+{
+    if (!options.fHeadless || options.fQuitAfterMs >= 0 || os::headless::PendingInputCount() > 0) return false;
+    CGameCommandLineInfo info;
+    ParseGameCommandLine(options.fGameArgs, info);
+    return !info.fFileName.empty() && !info.fClearSettings && !info.fStoreLanguageAndExit;
+}
+
 // Why a start without a window would run for ever with nobody to play it, or empty when it has an end: a
-// timed quit, input scripted for it (in-process runs), a saved game to open (refused, the start ends with its
-// reason), or a switch that ends the start by itself (/C, /L!). Every other start waits for a person's
-// clicks, which never come without a window.
+// timed quit, input scripted for it (in-process runs), a saved game to open (the run ends once it is loaded,
+// or with the reason it is refused), or a switch that ends the start by itself (/C, /L!). Every other start
+// waits for a person's clicks, which never come without a window.
 std::string HeadlessRunWithoutEnd(const StartOptions& options)
 {
     if (!options.fHeadless || options.fQuitAfterMs >= 0 || os::headless::PendingInputCount() > 0) return {};
@@ -474,7 +485,10 @@ std::string HelpText()
            "  --headless            run without a window (without it and without a display the game is "
            "refused);\n"
            "                        nobody can play there, so it needs an end (--quit-after) or a game to\n"
-           "                        run or open (--autoplay, --scenario, --host, --join, a saved game)\n"
+           "                        run or open (--autoplay, --scenario, --host, --join, a saved game); a\n"
+           "                        saved game with nothing else to end the run is loaded, \"loaded the saved\n"
+           "                        game\" printed, and the run ends (after --frame-bmp-after's picture, when\n"
+           "                        given); one that cannot be loaded ends it with the reason (code 1)\n"
            "  --game-dir DIR        the game folder, with Data/, Save/ and Scenario/ (default: the working "
            "folder)\n"
            "  --autoplay SEED       play a new game on the random world of the seed text with no person "
@@ -814,6 +828,7 @@ int RunTalvorensia(int argc, char** argv)
         std::fprintf(stderr, "talvorensia: %s\n", why.c_str());
         return kExitBadCommandLine;
     }
+    const bool endsAtLoad = HeadlessRunEndsAtLoad(options);
 
     os::ResetApp();
     os::headless::SetRunsUnscripted(HeadlessRunIsUnscripted(options));
@@ -850,7 +865,19 @@ int RunTalvorensia(int argc, char** argv)
                 if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
                 const bool shotAtExit = !options.fFrameBmpPath.empty() && options.fFrameBmpAfterMs < 0;
                 if (!options.fFrameBmpPath.empty() && !shotAtExit)
-                    ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs);
+                    ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs, endsAtLoad);
+                if (endsAtLoad) {
+                    // Loaded (a refused game has ended the start with its reason): the verdict, then the end, at
+                    // once or once the picture timed by --frame-bmp-after is written.
+                    CGameCommandLineInfo info;
+                    ParseGameCommandLine(options.fGameArgs, info);
+                    std::printf("loaded the saved game %s (turn %d); nobody can play it without a window, so the "
+                                "run ends\n",
+                                QuotedName(os::ResolvePath(info.fFileName)).c_str(),
+                                gSimMgr ? int(gSimMgr->GetTurn()) : 0);
+                    std::fflush(stdout);
+                    if (shotAtExit || options.fFrameBmpPath.empty()) ArmQuitTimer(0);
+                }
                 const int loopCode = os::RunLoop(FrameworkIdleFunc());
                 // What was posted and not yet run when the game ended (a battle's next move) is let go.
                 FreeUnrunPostedCommands();

@@ -220,6 +220,43 @@ TEST_F(GameHooksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensTh
     EXPECT_EQ(gSimMgr, nullptr);
 }
 
+// A headless start with a saved game and nothing else to end it (no --quit-after, no input scripted for it)
+// waited on the loaded game's map for ever, saying nothing; it ends once the game is loaded, saying so (with
+// --frame-bmp-after, once the picture is written). Nobody plays the game on: no turn passes.
+TEST_F(GameHooksTest, AHeadlessStartWithOnlyASavedGameEndsOnceItIsLoaded)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Runs", -1);
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/seed.tlv"));
+    const int16_t turn = gSimMgr->GetTurn();
+    End();
+    os::ResetApp();
+    const std::vector<uint8_t> saved = FileBytes("Save/seed.tlv");
+
+    const std::string shot = fGame + "/shot.bmp";
+    const std::vector<std::string> kExtras[] = {
+        {}, {"--frame-bmp", shot}, {"--frame-bmp-after", "500", "--frame-bmp", shot}};
+    for (const std::vector<std::string>& extra : kExtras) {
+        SCOPED_TRACE(testing::PrintToString(extra));
+        os::RemoveFile(shot);
+        std::vector<std::string> words = {"talvorensia", "--headless", "--game-dir", fGame};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back("Save/seed.tlv");
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "loaded the saved game \"" + fGame + "/Save/seed.tlv\" (turn " + std::to_string(turn) +
+                           "); nobody can play it without a window, so the run ends\n");
+        if (!extra.empty()) EXPECT_EQ(os::FileSize(shot), int64_t(54 + 1024 + 640 * 480));
+        EXPECT_EQ(FileBytes("Save/seed.tlv"), saved);
+        EXPECT_FALSE(os::FileExists(fGame + "/Save/slotA.tlv")); // no turn began, so nothing autosaved
+        os::StartBackend(os::BackendKind::kHeadless);
+    }
+}
+
 // A saved game made by a newer version of the game (a save of today's version, its version field raised by
 // one) is told as such where it is opened: headless, the start that names it ends with the reason and exit 1;
 // in a window, the box says it and the game goes on as it was.

@@ -465,8 +465,8 @@ TEST(GameMainTest, AFileTheStartWritesWhereNoPlainFileStandsIsRefusedBeforeItRun
 }
 
 // A headless start that has an end keeps virtual time, which races to the end a --quit-after or a script
-// sets; a run that nothing times and no script drives (a saved game opened, then waiting on its map) keeps
-// real time, so that its waits sleep instead of spinning through virtual time, and has no pointer, so that
+// sets; a run that nothing times and no script drives (a saved game opened, until it is loaded or
+// --frame-bmp-after's picture is written) keeps real time, so that its waits sleep instead of spinning through virtual time, and has no pointer, so that
 // the map's edge scrolling does not take the frame's corner for one resting there.
 TEST(GameMainTest, AHeadlessRunThatNothingTimesKeepsRealTimeAndHasNoPointer)
 {
