@@ -580,7 +580,7 @@ std::string HelpText()
            "  FILE     open that saved game at start (Save/slotA.tlv is the autosave, Save/slot0.tlv ...\n"
            "           the eight slots; a relative name is taken from the game folder); a word that\n"
            "           ends in .tlv, names a file that is there or is a path like /home/me/x is a\n"
-           "           saved game, though it starts with / or -\n"
+           "           saved game, though it starts with / or -; one is opened, a second is refused\n"
            "A switch the game does not know is named and passed over; a word written as the options\n"
            "are (--WORD) that is none of them is refused.\n"
            "\n"
@@ -819,6 +819,13 @@ int RunTalvorensia(int argc, char** argv)
     if (!options.fCompareSaves.empty()) return RunCompareSaves(options);
     const std::string previousFolder = os::GameFolder();
     if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
+    // The game opens one saved game: a second would be passed over, and the person not know which was opened.
+    if (const std::vector<std::string> saves = SavedGamesNamed(options.fGameArgs); saves.size() > 1) {
+        os::SetGameFolder(previousFolder);
+        std::fprintf(stderr, "talvorensia: %s is a second saved game: the game opens one, %s; give one\n",
+                     QuotedName(saves[1]).c_str(), QuotedName(saves[0]).c_str());
+        return kExitBadCommandLine;
+    }
     // The game passes over a switch it does not know; the person who typed it hears so.
     for (const std::string& word : UnknownGameSwitches(options.fGameArgs))
         std::fprintf(stderr, "talvorensia: %s is no switch of the game, and is passed over (--help lists them)\n",

@@ -397,6 +397,37 @@ TEST(GameMainTest, AHeadlessStartWithNothingToRunAndNoEndIsRefused)
     }
 }
 
+// The game opens one saved game; a second one named was passed over without a word (the first was opened and
+// the run ended 0). It is refused by its name, with the command line's code, before anything starts.
+TEST(GameMainTest, ASecondSavedGameIsRefusedByName)
+{
+    struct SecondCase {
+        std::vector<std::string> words;
+        std::string second, first;
+    };
+    const SecondCase kCases[] = {
+        {{"--headless", "--quit-after", "1500", "Save/slot0.tlv", "nothere.tlv"}, "nothere.tlv", "Save/slot0.tlv"},
+        {{"--quit-after", "1500", "a.tlv", "/S", "b.tlv", "c.tlv"}, "b.tlv", "a.tlv"},
+        // A path is a saved game though it starts with '/' or '-'.
+        {{"--headless", "--quit-after", "100", "/home/me/x", "-y.TLV"}, "-y.TLV", "/home/me/x"},
+    };
+    for (const SecondCase& c : kCases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "talvorensia");
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        Args args(words);
+        os::ClearShownMessageBoxes();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "talvorensia: \"" + c.second + "\" is a second saved game: the game opens one, \"" + c.first +
+                      "\"; give one\n");
+        EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // nothing was started
+        EXPECT_TRUE(os::ShownMessageBoxes().empty());
+        EXPECT_EQ(os::GameFolder(), "");
+    }
+}
+
 // A file the start writes where a named pipe, a device, a folder or a link that goes nowhere stands was
 // written in its place (renamed over it, or opened and written into): refused before anything starts, by the
 // option, the path asked for and what stands there, and left as it stands. A link is followed (the
