@@ -69,7 +69,8 @@ bool OnlyClearsTheSettings(const std::vector<std::string>& gameArgs)
 // the run ends there (a refused saved game ends the start with its reason in any case).
 bool HeadlessRunEndsAtLoad(const StartOptions& options)
 {
-    if (!options.fHeadless || options.fQuitAfterMs >= 0 || os::headless::PendingInputCount() > 0) return false;
+    if (!options.fHeadless || options.fQuitAfterMs >= 0 || os::headless::PendingInputCount() > 0)
+        return false;
     CGameCommandLineInfo info;
     ParseGameCommandLine(options.fGameArgs, info);
     return !info.fFileName.empty() && !info.fClearSettings && !info.fStoreLanguageAndExit;
@@ -485,10 +486,11 @@ std::string HelpText()
            "  --headless            run without a window (without it and without a display the game is "
            "refused);\n"
            "                        nobody can play there, so it needs an end (--quit-after) or a game to\n"
-           "                        run or open (--autoplay, --scenario, --host, --join, a saved game); a\n"
-           "                        saved game with nothing else to end the run is loaded, \"loaded the saved\n"
-           "                        game\" printed, and the run ends (after --frame-bmp-after's picture, when\n"
-           "                        given); one that cannot be loaded ends it with the reason (code 1)\n"
+           "                        run or open (--autoplay, --scenario, --host, --join, a saved game);\n"
+           "                        a saved game with nothing else to end the run is loaded, \"loaded\n"
+           "                        the saved game\" printed, and the run ends (once --frame-bmp-after's\n"
+           "                        picture is written, when given); one that cannot be loaded ends it\n"
+           "                        with the reason (code 1)\n"
            "  --game-dir DIR        the game folder, with Data/, Save/ and Scenario/ (default: the working "
            "folder)\n"
            "  --autoplay SEED       play a new game on the random world of the seed text with no person "
@@ -562,7 +564,8 @@ std::string HelpText()
            "given once. What does not go together is refused.\n"
            "A file a start writes at a path known before it runs (--report, --frame-bmp, --play-log, the\n"
            "\"script\" of --write-start-script, the slot of --save-slot) is written through a link to the\n"
-           "file it leads to; where a folder, a named pipe or a device stands, the start is refused (code 2).\n"
+           "file it leads to; where a folder, a named pipe or a device stands, the start is refused\n"
+           "(code 2).\n"
            "An option's value is the word after it, or follows its '=' in the same word (--load=FILE);\n"
            "every value is needed, the seeds too: one left out, empty, or with an option in its place is\n"
            "refused. A value that starts with \"--\" is written after the '=' (a file also as ./--NAME).\n"
@@ -874,12 +877,12 @@ int RunTalvorensia(int argc, char** argv)
                 if (!options.fFrameBmpPath.empty() && !shotAtExit)
                     ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs, endsAtLoad);
                 if (endsAtLoad) {
-                    // Loaded (a refused game has ended the start with its reason): the verdict, then the end, at
-                    // once or once the picture timed by --frame-bmp-after is written.
+                    // Loaded (a refused game has ended the start with its reason): the verdict, then the end,
+                    // at once or once the picture timed by --frame-bmp-after is written.
                     CGameCommandLineInfo info;
                     ParseGameCommandLine(options.fGameArgs, info);
-                    std::printf("loaded the saved game %s (turn %d); nobody can play it without a window, so the "
-                                "run ends\n",
+                    std::printf("loaded the saved game %s (turn %d); nobody can play it without a window, "
+                                "so the run ends\n",
                                 QuotedName(os::ResolvePath(info.fFileName)).c_str(),
                                 gSimMgr ? int(gSimMgr->GetTurn()) : 0);
                     std::fflush(stdout);

@@ -311,17 +311,18 @@ WritePlace FindResolvedWritePlace(const std::string& resolved)
         if (S_ISREG(st.st_mode)) return place;
         if (!S_ISLNK(st.st_mode)) {
             place.fWhy = S_ISDIR(st.st_mode) ? WriteFailure::kIsFolder : WriteFailure::kNotAFile;
-            place.fWhat = S_ISDIR(st.st_mode)                         ? "a folder"
-                          : S_ISFIFO(st.st_mode)                      ? "a named pipe"
+            place.fWhat = S_ISDIR(st.st_mode)                          ? "a folder"
+                          : S_ISFIFO(st.st_mode)                       ? "a named pipe"
                           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
-                          : S_ISSOCK(st.st_mode)                      ? "a socket"
-                                                                      : "something other than a file";
+                          : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                       : "something other than a file";
             return place;
         }
         const std::string target = LinkTarget(place.fPath);
         if (links == kMaxLinksFollowed || target.empty()) {
             place.fWhy = WriteFailure::kNotAFile;
-            place.fWhat = target.empty() ? "a link that cannot be read" : "a chain of links that does not end";
+            place.fWhat =
+                target.empty() ? "a link that cannot be read" : "a chain of links that does not end";
             place.fPath = resolved;
             place.fLinked = false;
             return place;
@@ -372,7 +373,8 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
     const WritePlace place = FindResolvedWritePlace(asked);
     if (place.fWhy != WriteFailure::kNone) {
         // Renamed over, a pipe, a device or a link would be gone and a plain file stand in its place.
-        if (error) *error = "Cannot write \"" + asked + "\": " + place.fWhat + " stands there, not a plain file";
+        if (error)
+            *error = "Cannot write \"" + asked + "\": " + place.fWhat + " stands there, not a plain file";
         if (why) *why = place.fWhy;
         return false;
     }

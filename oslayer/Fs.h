@@ -44,7 +44,16 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string
 // anything else (an input/output error); the file is larger than the system lets this user write (a limit on
 // file sizes, whatever room the disk has); a folder stands where the file should be; something that is no
 // plain file stands there (a named pipe, a device, a socket, a chain of links that does not end).
-enum class WriteFailure { kNone, kDiskFull, kNotWritable, kNoFolder, kOther, kTooLarge, kIsFolder, kNotAFile };
+enum class WriteFailure {
+    kNone,
+    kDiskFull,
+    kNotWritable,
+    kNoFolder,
+    kOther,
+    kTooLarge,
+    kIsFolder,
+    kNotAFile,
+};
 WriteFailure WriteFailureOfError(int err); // the kind of a system error number
 
 // Where WriteWholeFile puts the file of a path, and whether it may: a chain of symbolic links is followed to
@@ -52,10 +61,10 @@ WriteFailure WriteFailureOfError(int err); // the kind of a system error number
 // file stands there or nothing (a link that names no file makes it, where its folder exists). `fWhy` is
 // kNone then; kIsFolder or kNotAFile, with `fWhat` saying what stands there ("a named pipe"), otherwise.
 struct WritePlace {
-    std::string fPath;     // the path written, links followed
-    bool fLinked = false;  // reached through a link
+    std::string fPath;    // the path written, links followed
+    bool fLinked = false; // reached through a link
     WriteFailure fWhy = WriteFailure::kNone;
-    std::string fWhat;     // what stands there, when it is refused
+    std::string fWhat; // what stands there, when it is refused
 };
 WritePlace FindWritePlace(std::string_view path); // looks only; a pipe or device is never opened
 

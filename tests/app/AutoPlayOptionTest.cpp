@@ -305,8 +305,8 @@ TEST(AutoPlayOptionTest, AReportThroughALinkIsWrittenWhereTheLinkLeads)
     for (const char* link : {"to-old.json", "to-new.json"}) {
         SCOPED_TRACE(link);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(RunProgram({"--autoplay", "Kelvo", "--turns", "0", "--report", (folder.fPath / link).string()}),
-                  0);
+        const std::string report = (folder.fPath / link).string();
+        EXPECT_EQ(RunProgram({"--autoplay", "Kelvo", "--turns", "0", "--report", report}), 0);
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(fs::is_symlink(folder.fPath / link));
         EXPECT_EQ(ReadText(folder.fPath / link).rfind("{", 0), 0u);

@@ -898,7 +898,8 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         int reason;         // the reason's entry of list 10072
         os::WriteFailure why;
     } kCases[] = {
-        {"a file in the save folder's place", "Save", nullptr, nullptr, nullptr, 43, os::WriteFailure::kNoFolder},
+        {"a file in the save folder's place", "Save", nullptr, nullptr, nullptr, 43,
+         os::WriteFailure::kNoFolder},
         {"a folder in the slot file's place", nullptr, "Save/slot3.tlv", nullptr, nullptr, 65,
          os::WriteFailure::kIsFolder},
         // Renamed over, the pipe, or the link, would be gone.

@@ -406,7 +406,9 @@ TEST(GameMainTest, ASecondSavedGameIsRefusedByName)
         std::string second, first;
     };
     const SecondCase kCases[] = {
-        {{"--headless", "--quit-after", "1500", "Save/slot0.tlv", "nothere.tlv"}, "nothere.tlv", "Save/slot0.tlv"},
+        {{"--headless", "--quit-after", "1500", "Save/slot0.tlv", "nothere.tlv"},
+         "nothere.tlv",
+         "Save/slot0.tlv"},
         {{"--quit-after", "1500", "a.tlv", "/S", "b.tlv", "c.tlv"}, "b.tlv", "a.tlv"},
         // A path is a saved game though it starts with '/' or '-'.
         {{"--headless", "--quit-after", "100", "/home/me/x", "-y.TLV"}, "-y.TLV", "/home/me/x"},
@@ -420,8 +422,8 @@ TEST(GameMainTest, ASecondSavedGameIsRefusedByName)
         testing::internal::CaptureStderr();
         EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "talvorensia: \"" + c.second + "\" is a second saved game: the game opens one, \"" + c.first +
-                      "\"; give one\n");
+                  "talvorensia: \"" + c.second + "\" is a second saved game: the game opens one, \"" +
+                      c.first + "\"; give one\n");
         EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // nothing was started
         EXPECT_TRUE(os::ShownMessageBoxes().empty());
         EXPECT_EQ(os::GameFolder(), "");
@@ -457,13 +459,14 @@ TEST(GameMainTest, AFileTheStartWritesWhereNoPlainFileStandsIsRefusedBeforeItRun
         {{"--autoplay", "W", "--turns", "0", "--report", "pipe"},
          "--report's file " + pipe + " is a named pipe" + refused},
         {{"--headless", "--quit-after", "100", "--frame-bmp", "link"},
-         "--frame-bmp's file \"" + folder + "/link\" is a link to " + pipe + ", where a named pipe stands" + refused},
+         "--frame-bmp's file \"" + folder + "/link\" is a link to " + pipe + ", where a named pipe stands" +
+             refused},
         {{"--headless", "--quit-after", "100", "--play-log", folder + "/loop"},
          "--play-log's file \"" + folder + "/loop\" is a chain of links that does not end" + refused},
         {{"--headless", "--quit-after", "100", "--frame-bmp", "dir", "--frame-bmp-after", "50"},
          "--frame-bmp's file \"" + folder + "/dir\" is a folder" + refused},
-        {{"--write-start-script", "A.tlv"}, "--write-start-script's file \"" + folder + "/script\" is a named pipe" +
-                                                refused},
+        {{"--write-start-script", "A.tlv"},
+         "--write-start-script's file \"" + folder + "/script\" is a named pipe" + refused},
         {{"--host", "W", "--players", "1", "--turns", "0", "--save-slot", "0", "--game-dir", folder},
          "--save-slot's file \"" + folder + "/Save/mult0.tlv\" is a link to \"" + folder +
              "/Save/../pipe\", where a named pipe stands" + refused},
@@ -482,9 +485,9 @@ TEST(GameMainTest, AFileTheStartWritesWhereNoPlainFileStandsIsRefusedBeforeItRun
         EXPECT_EQ(os::GameFolder(), "");
     }
     // All stands as it stood.
-    const std::pair<const char*, mode_t> kStanding[] = {
-        {"pipe", S_IFIFO}, {"script", S_IFIFO}, {"dir", S_IFDIR}, {"link", S_IFLNK}, {"loop", S_IFLNK},
-        {"Save/mult0.tlv", S_IFLNK}};
+    const std::pair<const char*, mode_t> kStanding[] = {{"pipe", S_IFIFO}, {"script", S_IFIFO},
+                                                        {"dir", S_IFDIR},  {"link", S_IFLNK},
+                                                        {"loop", S_IFLNK}, {"Save/mult0.tlv", S_IFLNK}};
     for (const auto& [name, kind] : kStanding) {
         struct stat st;
         ASSERT_EQ(::lstat((folder + "/" + name).c_str(), &st), 0) << name;
@@ -497,8 +500,9 @@ TEST(GameMainTest, AFileTheStartWritesWhereNoPlainFileStandsIsRefusedBeforeItRun
 
 // A headless start that has an end keeps virtual time, which races to the end a --quit-after or a script
 // sets; a run that nothing times and no script drives (a saved game opened, until it is loaded or
-// --frame-bmp-after's picture is written) keeps real time, so that its waits sleep instead of spinning through virtual time, and has no pointer, so that
-// the map's edge scrolling does not take the frame's corner for one resting there.
+// --frame-bmp-after's picture is written) keeps real time, so that its waits sleep instead of spinning
+// through virtual time, and has no pointer, so that the map's edge scrolling does not take the frame's corner
+// for one resting there.
 TEST(GameMainTest, AHeadlessRunThatNothingTimesKeepsRealTimeAndHasNoPointer)
 {
     struct ClockCase {

@@ -364,15 +364,15 @@ TEST_F(FsTest, AWriteFollowsLinksAndLeavesWhatIsNoPlainFileStanding)
     ASSERT_TRUE(os::MakeDirectories("Empty"));
     ASSERT_EQ(::mkfifo((fRoot + "/Save/pipe.tlv").c_str(), 0600), 0);
     const std::pair<const char*, const char*> kLinks[] = {
-        {"Save/slot0.tlv", "../Elsewhere/real.tlv"},   // relative: from the link's own folder
-        {"Save/slot1.tlv", "slot2.tlv"},               // a chain of two
+        {"Save/slot0.tlv", "../Elsewhere/real.tlv"},    // relative: from the link's own folder
+        {"Save/slot1.tlv", "slot2.tlv"},                // a chain of two
         {"Save/slot2.tlv", "/ROOT/Elsewhere/real.tlv"}, // absolute
-        {"Save/slot3.tlv", "../Empty/new.tlv"},        // names no file, in a folder that is there
-        {"Save/slot4.tlv", "../Gone/new.tlv"},         // names no file, in no folder
-        {"Save/slot5.tlv", "pipe.tlv"},                // to a pipe
-        {"Save/slot6.tlv", "slot7.tlv"},               // a loop
+        {"Save/slot3.tlv", "../Empty/new.tlv"},         // names no file, in a folder that is there
+        {"Save/slot4.tlv", "../Gone/new.tlv"},          // names no file, in no folder
+        {"Save/slot5.tlv", "pipe.tlv"},                 // to a pipe
+        {"Save/slot6.tlv", "slot7.tlv"},                // a loop
         {"Save/slot7.tlv", "slot6.tlv"},
-        {"Save/slot8.tlv", "../Empty"},                // to a folder
+        {"Save/slot8.tlv", "../Empty"}, // to a folder
     };
     for (const auto& [link, target] : kLinks) {
         std::string to = target;
