@@ -36,17 +36,18 @@ bool WriteFrameShot(const std::string& path, std::string* error)
     return os::WriteWholeFile(path, bytes, error);
 }
 
-void ArmFrameShot(const std::string& path, int32_t afterMs)
+void ArmFrameShot(const std::string& path, int32_t afterMs, bool endsTheRun)
 {
     gShotPath = path;
     gShotState = FrameShotState::kDue;
-    os::SetMessageHandler(kFrameShotTarget, [](const os::Message& m) -> intptr_t {
+    os::SetMessageHandler(kFrameShotTarget, [endsTheRun](const os::Message& m) -> intptr_t {
         if (m.fMessage != os::WM_TIMER) return 0;
         os::KillTimer(kFrameShotTarget, 1);
         std::string error;
         gShotState = WriteFrameShot(gShotPath, &error) ? FrameShotState::kWritten : FrameShotState::kFailed;
         if (gShotState == FrameShotState::kFailed)
             std::fprintf(stderr, "talvorensia: frame picture not written: %s\n", error.c_str());
+        if (endsTheRun) os::PostMessage(os::kMainWindowId, os::WM_CLOSE);
         return 0;
     });
     os::SetTimer(kFrameShotTarget, 1, uint32_t(afterMs < 0 ? 0 : afterMs));

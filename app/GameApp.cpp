@@ -204,6 +204,14 @@ std::vector<std::string> UnknownGameSwitches(const std::vector<std::string>& arg
     return unknown;
 }
 
+std::vector<std::string> SavedGamesNamed(const std::vector<std::string>& args)
+{
+    std::vector<std::string> saves;
+    for (const std::string& arg : args)
+        if (!arg.empty() && !IsSwitchWord(arg)) saves.push_back(arg); // an empty word names nothing
+    return saves;
+}
+
 // ---- Failures the player hears of ----
 
 std::string ForbiddenFolderMessage(std::string_view folder)

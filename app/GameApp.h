@@ -39,6 +39,8 @@ void ParseGameCommandLine(const std::vector<std::string>& args, CGameCommandLine
 // The words among them that are switches the game gives no meaning to ("/X", "-bogus", "--"): the game passes
 // them over, and the start says so.
 std::vector<std::string> UnknownGameSwitches(const std::vector<std::string>& args);
+// The words among them that name saved games, in order: the game opens the first, so any other is refused.
+std::vector<std::string> SavedGamesNamed(const std::vector<std::string>& args);
 
 constexpr int32_t kAutoResNotChosen = 666;
 constexpr int32_t kLanguageFieldMax = 31; // the language's strings are read through 32-character buffers

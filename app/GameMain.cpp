@@ -24,6 +24,7 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/ResourceMgr.h"
+#include "screens/shell/SlotFiles.h"
 #include "world/map/UMap.h"
 #include "app/SavedWorldParts.h"
 #include "world/savedgame/USavedGame.h"
@@ -63,10 +64,22 @@ bool OnlyClearsTheSettings(const std::vector<std::string>& gameArgs)
     return info.fClearSettings;
 }
 
+// Whether a start without a window has nothing but its saved game to end it: no timed quit, no input
+// scripted for it, no switch that ends the start by itself. Once the game is loaded nobody could play it, so
+// the run ends there (a refused saved game ends the start with its reason in any case).
+bool HeadlessRunEndsAtLoad(const StartOptions& options)
+{
+    if (!options.fHeadless || options.fQuitAfterMs >= 0 || os::headless::PendingInputCount() > 0)
+        return false;
+    CGameCommandLineInfo info;
+    ParseGameCommandLine(options.fGameArgs, info);
+    return !info.fFileName.empty() && !info.fClearSettings && !info.fStoreLanguageAndExit;
+}
+
 // Why a start without a window would run for ever with nobody to play it, or empty when it has an end: a
-// timed quit, input scripted for it (in-process runs), a saved game to open (refused, the start ends with its
-// reason), or a switch that ends the start by itself (/C, /L!). Every other start waits for a person's
-// clicks, which never come without a window.
+// timed quit, input scripted for it (in-process runs), a saved game to open (the run ends once it is loaded,
+// or with the reason it is refused), or a switch that ends the start by itself (/C, /L!). Every other start
+// waits for a person's clicks, which never come without a window.
 std::string HeadlessRunWithoutEnd(const StartOptions& options)
 {
     if (!options.fHeadless || options.fQuitAfterMs >= 0 || os::headless::PendingInputCount() > 0) return {};
@@ -107,6 +120,40 @@ bool EndsInSavedGameExtension(std::string_view word)
     const std::string_view end = word.substr(word.size() - kExtension.size());
     return std::equal(end.begin(), end.end(), kExtension.begin(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The files the start would write at paths known before it runs (those named by --report, --frame-bmp and
+// --play-log, --write-start-script's "script" and --save-slot's slot) where something other than a plain
+// file stands, links followed: the first such, named as asked for with what stands there, or empty when
+// each may be written. Written in its place, a pipe, a device or a link would be gone.
+std::string UnwritableOutputs(const StartOptions& options)
+{
+    struct Output {
+        std::string fPath;
+        std::string fWhose;
+    };
+    std::vector<Output> outputs = {{options.fReportPath, "--report"},
+                                   {options.fFrameBmpPath, "--frame-bmp"},
+                                   {options.fPlayLogPath, "--play-log"}};
+    // The script goes to the working folder's "script" (RunWriteStartScript), before --game-dir is taken.
+    if (!options.fDumpScriptOf.empty())
+        outputs.push_back({os::AbsolutePath(os::ResolvePath("script")), "--write-start-script"});
+    if (options.fNetSaveSlot >= 0 && !options.fHostName.empty()) {
+        const std::string slot = MakeSlotPath(options.fNetSaveSlot, "mult");
+        outputs.push_back({options.fGameDir.empty() ? os::ResolvePath(slot) : options.fGameDir + "/" + slot,
+                           "--save-slot"});
+    }
+    for (const Output& output : outputs) {
+        if (output.fPath.empty()) continue;
+        const os::WritePlace place = os::FindWritePlace(output.fPath);
+        if (place.fWhy == os::WriteFailure::kNone) continue;
+        const std::string where =
+            place.fLinked ? " is a link to " + QuotedName(place.fPath) + ", where " + place.fWhat + " stands"
+                          : " is " + place.fWhat;
+        return output.fWhose + "'s file " + QuotedName(output.fPath) + where +
+               ", not a plain file: nothing is written in its place";
+    }
+    return {};
 }
 
 void ArmQuitTimer(int32_t ms)
@@ -439,7 +486,11 @@ std::string HelpText()
            "  --headless            run without a window (without it and without a display the game is "
            "refused);\n"
            "                        nobody can play there, so it needs an end (--quit-after) or a game to\n"
-           "                        run or open (--autoplay, --scenario, --host, --join, a saved game)\n"
+           "                        run or open (--autoplay, --scenario, --host, --join, a saved game);\n"
+           "                        a saved game with nothing else to end the run is loaded, \"loaded\n"
+           "                        the saved game\" printed, and the run ends (once --frame-bmp-after's\n"
+           "                        picture is written, when given); one that cannot be loaded ends it\n"
+           "                        with the reason (code 1)\n"
            "  --game-dir DIR        the game folder, with Data/, Save/ and Scenario/ (default: the working "
            "folder)\n"
            "  --autoplay SEED       play a new game on the random world of the seed text with no person "
@@ -511,6 +562,10 @@ std::string HelpText()
            "--council, the game's switches or a saved game to open, which belong to a start of the game's\n"
            "screens (in a window, or --headless). --frame-bmp-after goes with --frame-bmp. Each option is\n"
            "given once. What does not go together is refused.\n"
+           "A file a start writes at a path known before it runs (--report, --frame-bmp, --play-log, the\n"
+           "\"script\" of --write-start-script, the slot of --save-slot) is written through a link to the\n"
+           "file it leads to; where a folder, a named pipe or a device stands, the start is refused\n"
+           "(code 2).\n"
            "An option's value is the word after it, or follows its '=' in the same word (--load=FILE);\n"
            "every value is needed, the seeds too: one left out, empty, or with an option in its place is\n"
            "refused. A value that starts with \"--\" is written after the '=' (a file also as ./--NAME).\n"
@@ -528,7 +583,7 @@ std::string HelpText()
            "  FILE     open that saved game at start (Save/slotA.tlv is the autosave, Save/slot0.tlv ...\n"
            "           the eight slots; a relative name is taken from the game folder); a word that\n"
            "           ends in .tlv, names a file that is there or is a path like /home/me/x is a\n"
-           "           saved game, though it starts with / or -\n"
+           "           saved game, though it starts with / or -; one is opened, a second is refused\n"
            "A switch the game does not know is named and passed over; a word written as the options\n"
            "are (--WORD) that is none of them is refused.\n"
            "\n"
@@ -757,12 +812,23 @@ int RunTalvorensia(int argc, char** argv)
         std::fprintf(stderr, "talvorensia: no game folder %s\n", QuotedName(options.fGameDir).c_str());
         return kExitBadCommandLine;
     }
+    if (const std::string why = UnwritableOutputs(options); !why.empty()) {
+        std::fprintf(stderr, "talvorensia: %s\n", why.c_str());
+        return kExitBadCommandLine;
+    }
     if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);
     if (options.fAutoPlay) return RunAutoPlay(options);
     if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
     if (!options.fCompareSaves.empty()) return RunCompareSaves(options);
     const std::string previousFolder = os::GameFolder();
     if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
+    // The game opens one saved game: a second would be passed over, and the person not know which was opened.
+    if (const std::vector<std::string> saves = SavedGamesNamed(options.fGameArgs); saves.size() > 1) {
+        os::SetGameFolder(previousFolder);
+        std::fprintf(stderr, "talvorensia: %s is a second saved game: the game opens one, %s; give one\n",
+                     QuotedName(saves[1]).c_str(), QuotedName(saves[0]).c_str());
+        return kExitBadCommandLine;
+    }
     // The game passes over a switch it does not know; the person who typed it hears so.
     for (const std::string& word : UnknownGameSwitches(options.fGameArgs))
         std::fprintf(stderr, "talvorensia: %s is no switch of the game, and is passed over (--help lists them)\n",
@@ -772,6 +838,7 @@ int RunTalvorensia(int argc, char** argv)
         std::fprintf(stderr, "talvorensia: %s\n", why.c_str());
         return kExitBadCommandLine;
     }
+    const bool endsAtLoad = HeadlessRunEndsAtLoad(options);
 
     os::ResetApp();
     os::headless::SetRunsUnscripted(HeadlessRunIsUnscripted(options));
@@ -808,7 +875,19 @@ int RunTalvorensia(int argc, char** argv)
                 if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
                 const bool shotAtExit = !options.fFrameBmpPath.empty() && options.fFrameBmpAfterMs < 0;
                 if (!options.fFrameBmpPath.empty() && !shotAtExit)
-                    ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs);
+                    ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs, endsAtLoad);
+                if (endsAtLoad) {
+                    // Loaded (a refused game has ended the start with its reason): the verdict, then the end,
+                    // at once or once the picture timed by --frame-bmp-after is written.
+                    CGameCommandLineInfo info;
+                    ParseGameCommandLine(options.fGameArgs, info);
+                    std::printf("loaded the saved game %s (turn %d); nobody can play it without a window, "
+                                "so the run ends\n",
+                                QuotedName(os::ResolvePath(info.fFileName)).c_str(),
+                                gSimMgr ? int(gSimMgr->GetTurn()) : 0);
+                    std::fflush(stdout);
+                    if (shotAtExit || options.fFrameBmpPath.empty()) ArmQuitTimer(0);
+                }
                 const int loopCode = os::RunLoop(FrameworkIdleFunc());
                 // What was posted and not yet run when the game ended (a battle's next move) is let go.
                 FreeUnrunPostedCommands();

@@ -87,8 +87,9 @@ int RunCompareSaves(const StartOptions& options);
 int RunNetworkPlayOptions(const StartOptions& options);
 
 // Whether a --headless run is one no script drives: no --quit-after times it and no input is scripted for it
-// (a saved game opened, then waiting on its map). Its back end then keeps real time, so that its waits sleep
-// as a window's do, and has no pointer (os::headless::SetRunsUnscripted).
+// (a saved game opened, which ends the run once it is loaded, or once --frame-bmp-after's picture is
+// written). Its back end then keeps real time, so that its waits sleep as a window's do, and has no pointer
+// (os::headless::SetRunsUnscripted).
 bool HeadlessRunIsUnscripted(const StartOptions& options);
 
 // What a run without screens (--autoplay, --scenario, --host, --join) takes from the game folder named with

@@ -30,6 +30,7 @@ constexpr int kSaveFailureNoFolder = 43;
 constexpr int kSaveFailureOther = 44;
 constexpr int kSaveFailureTooLarge = 50;
 constexpr int kSaveFailureIsFolder = 65;
+constexpr int kSaveFailureNotAFile = 66;
 constexpr int kSaveFailurePicture = 2; // the warning's picture, as a refused load's
 
 } // namespace
@@ -142,6 +143,8 @@ std::string SaveFailureText(const std::string& path, os::WriteFailure why)
         reason = kSaveFailureTooLarge;
     else if (why == os::WriteFailure::kIsFolder)
         reason = kSaveFailureIsFolder;
+    else if (why == os::WriteFailure::kNotAFile)
+        reason = kSaveFailureNotAFile;
     std::string templ;
     std::string because;
     if (gSimMgr) {

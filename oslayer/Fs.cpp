@@ -252,6 +252,13 @@ bool IsTemporaryFileOf(std::string_view candidate, std::string_view name)
 
 namespace {
 
+// The folder a path stands in, as the system takes it ("." for a bare name).
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 // Temporary files of `target` that a write cut off (the program ended between creating and renaming
 // them) would otherwise stay beside it for ever.
 void RemoveStaleTemporaries(const std::string& target)
@@ -268,7 +275,70 @@ void RemoveStaleTemporaries(const std::string& target)
     }
 }
 
+bool SyncResolvedFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // EINVAL: the file system keeps no such state
+    ::close(fd);
+    return synced;
+}
+
+// As many links as the system itself follows in one path: a longer chain is taken for one that loops.
+constexpr int kMaxLinksFollowed = 40;
+
+// What a link names, or empty when it cannot be read.
+std::string LinkTarget(const std::string& link)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (size_t(n) < buffer.size()) return std::string(buffer.data(), size_t(n));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+WritePlace FindResolvedWritePlace(const std::string& resolved)
+{
+    WritePlace place;
+    place.fPath = resolved;
+    for (int links = 0;; ++links) {
+        struct stat st;
+        // Nothing there (or a folder on the way that cannot be searched): the write makes the file, or fails
+        // as creating it fails.
+        if (::lstat(place.fPath.c_str(), &st) != 0) return place;
+        if (S_ISREG(st.st_mode)) return place;
+        if (!S_ISLNK(st.st_mode)) {
+            place.fWhy = S_ISDIR(st.st_mode) ? WriteFailure::kIsFolder : WriteFailure::kNotAFile;
+            place.fWhat = S_ISDIR(st.st_mode)                          ? "a folder"
+                          : S_ISFIFO(st.st_mode)                       ? "a named pipe"
+                          : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                          : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                       : "something other than a file";
+            return place;
+        }
+        const std::string target = LinkTarget(place.fPath);
+        if (links == kMaxLinksFollowed || target.empty()) {
+            place.fWhy = WriteFailure::kNotAFile;
+            place.fWhat =
+                target.empty() ? "a link that cannot be read" : "a chain of links that does not end";
+            place.fPath = resolved;
+            place.fLinked = false;
+            return place;
+        }
+        // A relative link is taken from the folder the link stands in.
+        place.fPath = target.front() == '/' ? target : JoinPath(FolderOf(place.fPath), target);
+        place.fLinked = true;
+    }
+}
+
 } // namespace
+
+WritePlace FindWritePlace(std::string_view path)
+{
+    return FindResolvedWritePlace(ResolvePath(path));
+}
 
 WriteFailure WriteFailureOfError(int err)
 {
@@ -298,20 +368,30 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
                     WriteFailure* why)
 {
     if (why) *why = WriteFailure::kNone;
-    const std::string target = ResolvePath(path);
+    // Errors name the path asked for; the file written is the one its links lead to, so a link stays a link.
+    const std::string asked = ResolvePath(path);
+    const WritePlace place = FindResolvedWritePlace(asked);
+    if (place.fWhy != WriteFailure::kNone) {
+        // Renamed over, a pipe, a device or a link would be gone and a plain file stand in its place.
+        if (error)
+            *error = "Cannot write \"" + asked + "\": " + place.fWhat + " stands there, not a plain file";
+        if (why) *why = place.fWhy;
+        return false;
+    }
+    const std::string& target = place.fPath;
     RemoveStaleTemporaries(target);
-    auto refuse = [&](const char* what, const std::string& name, int err) {
-        SetError(error, what, name, err);
+    auto refuse = [&](const char* what, int err) {
+        SetError(error, what, asked, err);
         if (why) *why = WriteFailureOfError(err);
         return false;
     };
     std::string temp = target + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return refuse("Cannot create", temp, errno);
+    if (fd < 0) return refuse("Cannot write", errno);
     auto fail = [&](const char* what, int err) {
         ::close(fd);
         ::unlink(temp.c_str());
-        return refuse(what, target, err);
+        return refuse(what, err);
     };
     // Past a file-size limit the write fails (EFBIG rather than the signal), and the old file stands.
     const FileSizeSignalIgnored limitIsNoSignal;
@@ -330,27 +410,22 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return refuse("Cannot write", target, err);
+        return refuse("Cannot write", err);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return refuse("Cannot replace", target, err);
+        return refuse("Cannot replace", err);
     }
     // The rename lives in the folder: until the folder is on the disk too, a power cut can bring the old
     // file back. The new file is in place either way, so a folder that cannot be synced is no failure.
-    const size_t slash = target.rfind('/');
-    SyncFolder(slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash));
+    SyncResolvedFolder(FolderOf(target));
     return true;
 }
 
 bool SyncFolder(std::string_view folder)
 {
-    const int fd = ::open(ResolvePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // EINVAL: the file system keeps no such state
-    ::close(fd);
-    return synced;
+    return SyncResolvedFolder(ResolvePath(folder));
 }
 
 bool FileExists(std::string_view path)

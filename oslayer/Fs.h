@@ -42,14 +42,37 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string
 // Why WriteWholeFile failed, in the terms a player is told: the disk (or the user's share of it) is full;
 // the folder (or the file) may not be written; the folder is missing or a file stands where it should be;
 // anything else (an input/output error); the file is larger than the system lets this user write (a limit on
-// file sizes, whatever room the disk has); a folder stands where the file should be.
-enum class WriteFailure { kNone, kDiskFull, kNotWritable, kNoFolder, kOther, kTooLarge, kIsFolder };
+// file sizes, whatever room the disk has); a folder stands where the file should be; something that is no
+// plain file stands there (a named pipe, a device, a socket, a chain of links that does not end).
+enum class WriteFailure {
+    kNone,
+    kDiskFull,
+    kNotWritable,
+    kNoFolder,
+    kOther,
+    kTooLarge,
+    kIsFolder,
+    kNotAFile,
+};
 WriteFailure WriteFailureOfError(int err); // the kind of a system error number
 
+// Where WriteWholeFile puts the file of a path, and whether it may: a chain of symbolic links is followed to
+// the path its last link names (a relative link taken from its own folder), which is written whether a plain
+// file stands there or nothing (a link that names no file makes it, where its folder exists). `fWhy` is
+// kNone then; kIsFolder or kNotAFile, with `fWhat` saying what stands there ("a named pipe"), otherwise.
+struct WritePlace {
+    std::string fPath;    // the path written, links followed
+    bool fLinked = false; // reached through a link
+    WriteFailure fWhy = WriteFailure::kNone;
+    std::string fWhat; // what stands there, when it is refused
+};
+WritePlace FindWritePlace(std::string_view path); // looks only; a pipe or device is never opened
+
 // Writes beside the target ("<name>.tmp-XXXXXX") and renames over it, so a failure never destroys the old
-// file, and syncs the folder so the rename survives a power cut. Such temporary files of the same target
-// left by an earlier write that was cut off are removed first. `why` (may be null) says what kind of
-// failure it was.
+// file, and syncs the folder so the rename survives a power cut. The target is the path's WritePlace: a link
+// is followed and stays, and what is neither a plain file nor absent is refused, left as it stands. Such
+// temporary files of the same target left by an earlier write that was cut off are removed first. `why` (may
+// be null) says what kind of failure it was; `error` names the path asked for.
 bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr,
                     WriteFailure* why = nullptr);
 // Puts the folder's own entries (a rename into it, say) on the disk; false when it cannot be opened or

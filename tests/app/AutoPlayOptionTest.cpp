@@ -293,6 +293,29 @@ TEST(AutoPlayOptionTest, AReportThatCannotBeWrittenFailsTheRun)
     gTurnEngineHooks.fMakeRandomMap = nullptr;
 }
 
+// A report named through a link is written to the file the link leads to, and the link stays (it was replaced
+// by a plain file, and the file it named kept the old report); a link that names no file yet makes it.
+TEST(AutoPlayOptionTest, AReportThroughALinkIsWrittenWhereTheLinkLeads)
+{
+    TempFolder folder;
+    fs::create_directories(folder.fPath / "reports");
+    std::ofstream(folder.fPath / "reports" / "old.json") << "old";
+    fs::create_symlink("reports/old.json", folder.fPath / "to-old.json");
+    fs::create_symlink("reports/new.json", folder.fPath / "to-new.json");
+    for (const char* link : {"to-old.json", "to-new.json"}) {
+        SCOPED_TRACE(link);
+        testing::internal::CaptureStdout();
+        const std::string report = (folder.fPath / link).string();
+        EXPECT_EQ(RunProgram({"--autoplay", "Kelvo", "--turns", "0", "--report", report}), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(fs::is_symlink(folder.fPath / link));
+        EXPECT_EQ(ReadText(folder.fPath / link).rfind("{", 0), 0u);
+    }
+    EXPECT_EQ(ReadText(folder.fPath / "reports" / "old.json").rfind("{", 0), 0u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.fPath / "reports" / "new.json")));
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
 // A run whose game folder holds no data set, or only part of one, says what it lacks and what that changes,
 // and plays on; one whose folder holds what it cannot use (a damaged language module, a refused-word list that
 // is no list) is refused with the reason and exit 1: played on, it would be another game than the folder's.

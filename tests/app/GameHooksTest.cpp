@@ -238,6 +238,43 @@ TEST_F(GameHooksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensTh
     EXPECT_EQ(gSimMgr, nullptr);
 }
 
+// A headless start with a saved game and nothing else to end it (no --quit-after, no input scripted for it)
+// waited on the loaded game's map for ever, saying nothing; it ends once the game is loaded, saying so (with
+// --frame-bmp-after, once the picture is written). Nobody plays the game on: no turn passes.
+TEST_F(GameHooksTest, AHeadlessStartWithOnlyASavedGameEndsOnceItIsLoaded)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Runs", -1);
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/seed.tlv"));
+    const int16_t turn = gSimMgr->GetTurn();
+    End();
+    os::ResetApp();
+    const std::vector<uint8_t> saved = FileBytes("Save/seed.tlv");
+
+    const std::string shot = fGame + "/shot.bmp";
+    const std::vector<std::string> kExtras[] = {
+        {}, {"--frame-bmp", shot}, {"--frame-bmp-after", "500", "--frame-bmp", shot}};
+    for (const std::vector<std::string>& extra : kExtras) {
+        SCOPED_TRACE(testing::PrintToString(extra));
+        os::RemoveFile(shot);
+        std::vector<std::string> words = {"talvorensia", "--headless", "--game-dir", fGame};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back("Save/seed.tlv");
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "loaded the saved game \"" + fGame + "/Save/seed.tlv\" (turn " + std::to_string(turn) +
+                           "); nobody can play it without a window, so the run ends\n");
+        if (!extra.empty()) EXPECT_EQ(os::FileSize(shot), int64_t(54 + 1024 + 640 * 480));
+        EXPECT_EQ(FileBytes("Save/seed.tlv"), saved);
+        EXPECT_FALSE(os::FileExists(fGame + "/Save/slotA.tlv")); // no turn began, so nothing autosaved
+        os::StartBackend(os::BackendKind::kHeadless);
+    }
+}
+
 // A saved game made by a newer version of the game (a save of today's version, its version field raised by
 // one) is told as such where it is opened: headless, the start that names it ends with the reason and exit 1;
 // in a window, the box says it and the game goes on as it was.
@@ -878,10 +915,19 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         const char* what;
         const char* file;   // made a plain file
         const char* folder; // made a folder
+        const char* pipe;   // made a named pipe
+        const char* link;   // the slot file made a link to this
         int reason;         // the reason's entry of list 10072
+        os::WriteFailure why;
     } kCases[] = {
-        {"a file in the save folder's place", "Save", nullptr, 43},
-        {"a folder in the slot file's place", nullptr, "Save/slot3.tlv", 65},
+        {"a file in the save folder's place", "Save", nullptr, nullptr, nullptr, 43,
+         os::WriteFailure::kNoFolder},
+        {"a folder in the slot file's place", nullptr, "Save/slot3.tlv", nullptr, nullptr, 65,
+         os::WriteFailure::kIsFolder},
+        // Renamed over, the pipe, or the link, would be gone.
+        {"a named pipe in the slot file's place", nullptr, nullptr, "Save/slot3.tlv", nullptr, 66,
+         os::WriteFailure::kNotAFile},
+        {"a link to a named pipe", nullptr, nullptr, "Save/pipe", "pipe", 66, os::WriteFailure::kNotAFile},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -892,6 +938,11 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         if (c.folder) {
             ASSERT_TRUE(os::MakeDirectories(fGame + "/" + c.folder));
         }
+        if (c.pipe) {
+            ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
+            ASSERT_EQ(::mkfifo((fGame + "/" + c.pipe).c_str(), 0600), 0);
+        }
+        if (c.link) ASSERT_EQ(::symlink(c.link, (fGame + "/Save/slot3.tlv").c_str()), 0);
         boxes.fTexts.clear();
         SetSaveTitle("Lost Cause");
         EXPECT_FALSE(SaveGameToSlot(3, "slot"));
@@ -900,9 +951,34 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         EXPECT_EQ(text.rfind("The game was not saved", 0), 0u) << text;
         EXPECT_NE(text.find(os::ResolvePath("Save/slot3.tlv")), std::string::npos) << text;
         EXPECT_NE(text.find(SavingText(c.reason)), std::string::npos) << text;
-        EXPECT_EQ(gKelvoDocument->fLastSaveFailure,
-                  c.file ? os::WriteFailure::kNoFolder : os::WriteFailure::kIsFolder);
+        EXPECT_EQ(gKelvoDocument->fLastSaveFailure, c.why);
+        struct stat st;
+        if (c.pipe) {
+            ASSERT_EQ(::lstat((fGame + "/" + c.pipe).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        if (c.link) {
+            ASSERT_EQ(::lstat((fGame + "/Save/slot3.tlv").c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
     }
+
+    // A slot file that is a link to a save kept elsewhere is saved through it: the save it names is the game
+    // saved now, and the slot stays the link.
+    std::system(("rm -rf '" + fGame + "/Save' '" + fGame + "/Kept'").c_str());
+    ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
+    ASSERT_TRUE(os::MakeDirectories(fGame + "/Kept"));
+    ASSERT_TRUE(os::WriteWholeFile(fGame + "/Kept/old.tlv", std::vector<uint8_t>{'o', 'l', 'd'}));
+    ASSERT_EQ(::symlink("../Kept/old.tlv", (fGame + "/Save/slot3.tlv").c_str()), 0);
+    SetSaveTitle("Far Away");
+    boxes.fTexts.clear();
+    EXPECT_TRUE(SaveGameToSlot(3, "slot"));
+    EXPECT_TRUE(boxes.fTexts.empty());
+    EXPECT_EQ(ReadSlotHead(fGame + "/Kept/old.tlv").Title(), "Far Away");
+    struct stat linkStat;
+    ASSERT_EQ(::lstat((fGame + "/Save/slot3.tlv").c_str(), &linkStat), 0);
+    EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
+    std::system(("rm -rf '" + fGame + "/Kept'").c_str());
 
     // A file-size limit fails the write part way: the player is told the file is larger than this user may
     // write (the disk has room), and the old save stands whole.

@@ -397,10 +397,112 @@ TEST(GameMainTest, AHeadlessStartWithNothingToRunAndNoEndIsRefused)
     }
 }
 
+// The game opens one saved game; a second one named was passed over without a word (the first was opened and
+// the run ended 0). It is refused by its name, with the command line's code, before anything starts.
+TEST(GameMainTest, ASecondSavedGameIsRefusedByName)
+{
+    struct SecondCase {
+        std::vector<std::string> words;
+        std::string second, first;
+    };
+    const SecondCase kCases[] = {
+        {{"--headless", "--quit-after", "1500", "Save/slot0.tlv", "nothere.tlv"},
+         "nothere.tlv",
+         "Save/slot0.tlv"},
+        {{"--quit-after", "1500", "a.tlv", "/S", "b.tlv", "c.tlv"}, "b.tlv", "a.tlv"},
+        // A path is a saved game though it starts with '/' or '-'.
+        {{"--headless", "--quit-after", "100", "/home/me/x", "-y.TLV"}, "-y.TLV", "/home/me/x"},
+    };
+    for (const SecondCase& c : kCases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "talvorensia");
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        Args args(words);
+        os::ClearShownMessageBoxes();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "talvorensia: \"" + c.second + "\" is a second saved game: the game opens one, \"" +
+                      c.first + "\"; give one\n");
+        EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // nothing was started
+        EXPECT_TRUE(os::ShownMessageBoxes().empty());
+        EXPECT_EQ(os::GameFolder(), "");
+    }
+}
+
+// A file the start writes where a named pipe, a device, a folder or a link that goes nowhere stands was
+// written in its place (renamed over it, or opened and written into): refused before anything starts, by the
+// option, the path asked for and what stands there, and left as it stands. A link is followed (the
+// autoplay's --report through a link: AutoPlayOptionTest).
+TEST(GameMainTest, AFileTheStartWritesWhereNoPlainFileStandsIsRefusedBeforeItRuns)
+{
+    char made[] = "/tmp/tv_outputs_XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    const std::string folder = made;
+    char start[4096];
+    ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+    ASSERT_EQ(::chdir(made), 0);
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder + "/script").c_str(), 0600), 0); // --write-start-script's file
+    ASSERT_EQ(::mkdir((folder + "/dir").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((folder + "/Save").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("../pipe", (folder + "/Save/mult0.tlv").c_str()), 0);
+    ASSERT_EQ(::symlink("pipe", (folder + "/link").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", (folder + "/loop").c_str()), 0);
+    const std::string refused = ", not a plain file: nothing is written in its place\n";
+    const std::string pipe = "\"" + folder + "/pipe\"";
+    struct OutputCase {
+        std::vector<std::string> words;
+        std::string said;
+    };
+    const OutputCase kCases[] = {
+        {{"--autoplay", "W", "--turns", "0", "--report", "pipe"},
+         "--report's file " + pipe + " is a named pipe" + refused},
+        {{"--headless", "--quit-after", "100", "--frame-bmp", "link"},
+         "--frame-bmp's file \"" + folder + "/link\" is a link to " + pipe + ", where a named pipe stands" +
+             refused},
+        {{"--headless", "--quit-after", "100", "--play-log", folder + "/loop"},
+         "--play-log's file \"" + folder + "/loop\" is a chain of links that does not end" + refused},
+        {{"--headless", "--quit-after", "100", "--frame-bmp", "dir", "--frame-bmp-after", "50"},
+         "--frame-bmp's file \"" + folder + "/dir\" is a folder" + refused},
+        {{"--write-start-script", "A.tlv"},
+         "--write-start-script's file \"" + folder + "/script\" is a named pipe" + refused},
+        {{"--host", "W", "--players", "1", "--turns", "0", "--save-slot", "0", "--game-dir", folder},
+         "--save-slot's file \"" + folder + "/Save/mult0.tlv\" is a link to \"" + folder +
+             "/Save/../pipe\", where a named pipe stands" + refused},
+    };
+    for (const OutputCase& c : kCases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "talvorensia");
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        Args args(words);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "talvorensia: " + c.said);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // no game was run
+        EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone);
+        EXPECT_EQ(os::GameFolder(), "");
+    }
+    // All stands as it stood.
+    const std::pair<const char*, mode_t> kStanding[] = {{"pipe", S_IFIFO}, {"script", S_IFIFO},
+                                                        {"dir", S_IFDIR},  {"link", S_IFLNK},
+                                                        {"loop", S_IFLNK}, {"Save/mult0.tlv", S_IFLNK}};
+    for (const auto& [name, kind] : kStanding) {
+        struct stat st;
+        ASSERT_EQ(::lstat((folder + "/" + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & S_IFMT, kind) << name;
+    }
+    EXPECT_TRUE(os::FindFiles(folder, "*").empty()) << "a file was written";
+    ASSERT_EQ(::chdir(start), 0);
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // A headless start that has an end keeps virtual time, which races to the end a --quit-after or a script
-// sets; a run that nothing times and no script drives (a saved game opened, then waiting on its map) keeps
-// real time, so that its waits sleep instead of spinning through virtual time, and has no pointer, so that
-// the map's edge scrolling does not take the frame's corner for one resting there.
+// sets; a run that nothing times and no script drives (a saved game opened, until it is loaded or
+// --frame-bmp-after's picture is written) keeps real time, so that its waits sleep instead of spinning
+// through virtual time, and has no pointer, so that the map's edge scrolling does not take the frame's corner
+// for one resting there.
 TEST(GameMainTest, AHeadlessRunThatNothingTimesKeepsRealTimeAndHasNoPointer)
 {
     struct ClockCase {

@@ -162,7 +162,8 @@ TEST_F(ScreenStartTest, GameStateMessagesShowTheDataSetsTitlesAndTexts)
 
 // What a run is asked to write, the frame's picture and the play log, is written, or the run fails (code 1)
 // and says so, as one whose --report is not written; a play log that cannot be opened ends the run before the
-// game starts (it had played on without its log and ended 0).
+// game starts (it had played on without its log and ended 0), and a folder where either would be written is
+// refused before it starts (code 2).
 TEST_F(ScreenStartTest, TheFramesPictureAndThePlayLogAreWrittenOrTheRunFails)
 {
     struct Case {
@@ -180,7 +181,11 @@ TEST_F(ScreenStartTest, TheFramesPictureAndThePlayLogAreWrittenOrTheRunFails)
         // A place it cannot write, as --report's: the run failed.
         {"at exit, into no folder", {"--frame-bmp", none}, 1, notWritten},
         {"after 500 ms, into no folder", {"--frame-bmp", none, "--frame-bmp-after", "500"}, 1, notWritten},
-        {"at exit, over a folder", {"--frame-bmp", fGame + "/Data"}, 1, notWritten},
+        // What stands there and is no plain file is refused before the start, and left standing.
+        {"at exit, over a folder",
+         {"--frame-bmp", fGame + "/Data"},
+         2,
+         "talvorensia: --frame-bmp's file \"" + fGame + "/Data\" is a folder, not a plain file"},
         // ... and a time the game does not live to.
         {"after the game ended", {"--frame-bmp", "FILE", "--frame-bmp-after", "9000"}, 1, notWritten},
         {"a play log", {"--play-log", fGame + "/play.log"}, 0, ""},
@@ -190,8 +195,8 @@ TEST_F(ScreenStartTest, TheFramesPictureAndThePlayLogAreWrittenOrTheRunFails)
          "talvorensia: the play log \"" + noLog + "\" cannot be written: "},
         {"a play log over a folder",
          {"--play-log", fGame + "/Data"},
-         1,
-         "talvorensia: the play log \"" + fGame + "/Data\" cannot be written: "},
+         2,
+         "talvorensia: --play-log's file \"" + fGame + "/Data\" is a folder, not a plain file"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -345,6 +345,100 @@ TEST_F(FsTest, AWriteRemovesTheTemporariesACutOffWriteOfTheSameFileLeft)
     EXPECT_FALSE(os::IsTemporaryFileOf("y.tmp-123456", "x"));
 }
 
+// What stands at a path, links not followed: "file", "link", "pipe", "folder" or "none".
+std::string KindAt(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "none";
+    return S_ISREG(st.st_mode)    ? "file"
+           : S_ISLNK(st.st_mode)  ? "link"
+           : S_ISFIFO(st.st_mode) ? "pipe"
+           : S_ISDIR(st.st_mode)  ? "folder"
+                                  : "other";
+}
+
+TEST_F(FsTest, AWriteFollowsLinksAndLeavesWhatIsNoPlainFileStanding)
+{
+    Make("Elsewhere/real.tlv", "old save");
+    ASSERT_TRUE(os::MakeDirectories("Save"));
+    ASSERT_TRUE(os::MakeDirectories("Empty"));
+    ASSERT_EQ(::mkfifo((fRoot + "/Save/pipe.tlv").c_str(), 0600), 0);
+    const std::pair<const char*, const char*> kLinks[] = {
+        {"Save/slot0.tlv", "../Elsewhere/real.tlv"},    // relative: from the link's own folder
+        {"Save/slot1.tlv", "slot2.tlv"},                // a chain of two
+        {"Save/slot2.tlv", "/ROOT/Elsewhere/real.tlv"}, // absolute
+        {"Save/slot3.tlv", "../Empty/new.tlv"},         // names no file, in a folder that is there
+        {"Save/slot4.tlv", "../Gone/new.tlv"},          // names no file, in no folder
+        {"Save/slot5.tlv", "pipe.tlv"},                 // to a pipe
+        {"Save/slot6.tlv", "slot7.tlv"},                // a loop
+        {"Save/slot7.tlv", "slot6.tlv"},
+        {"Save/slot8.tlv", "../Empty"}, // to a folder
+    };
+    for (const auto& [link, target] : kLinks) {
+        std::string to = target;
+        if (to.starts_with("/ROOT")) to.replace(0, 5, fRoot);
+        ASSERT_EQ(::symlink(to.c_str(), (fRoot + "/" + link).c_str()), 0) << link;
+    }
+    const struct {
+        const char* fPath;
+        os::WriteFailure fWhy;
+        const char* fWritten; // the file that holds the new bytes afterwards, or null
+        const char* fWhat;    // in the error, when refused
+    } kCases[] = {
+        {"Save/slot0.tlv", os::WriteFailure::kNone, "Elsewhere/real.tlv", nullptr},
+        {"Save/slot1.tlv", os::WriteFailure::kNone, "Elsewhere/real.tlv", nullptr},
+        {"Save/slot3.tlv", os::WriteFailure::kNone, "Empty/new.tlv", nullptr},
+        {"Save/slot4.tlv", os::WriteFailure::kNoFolder, nullptr, nullptr},
+        {"Save/pipe.tlv", os::WriteFailure::kNotAFile, nullptr, "a named pipe"},
+        {"Save/slot5.tlv", os::WriteFailure::kNotAFile, nullptr, "a named pipe"},
+        {"Save/slot6.tlv", os::WriteFailure::kNotAFile, nullptr, "a chain of links"},
+        {"Save/slot8.tlv", os::WriteFailure::kIsFolder, nullptr, "a folder"},
+    };
+    int round = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fPath);
+        const std::string text = "new save " + std::to_string(++round);
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        std::string error;
+        os::WriteFailure why = os::WriteFailure::kOther;
+        EXPECT_EQ(os::WriteWholeFile(c.fPath, bytes, &error, &why), c.fWhy == os::WriteFailure::kNone);
+        EXPECT_EQ(why, c.fWhy);
+        if (c.fWritten) EXPECT_EQ(Read(c.fWritten), text);
+        if (c.fWhy != os::WriteFailure::kNone) {
+            // The path asked for is named, not a temporary file beside what it leads to.
+            EXPECT_NE(error.find(fRoot + "/" + c.fPath + "\""), std::string::npos) << error;
+            EXPECT_EQ(error.find(".tmp-"), std::string::npos) << error;
+        }
+        if (c.fWhat) EXPECT_NE(error.find(c.fWhat), std::string::npos) << error;
+    }
+    // Every link is still a link, the pipe a pipe; the save the links lead to holds the last write through
+    // them, and no temporary is left anywhere.
+    for (const auto& [link, target] : kLinks) EXPECT_EQ(KindAt(fRoot + "/" + link), "link") << link;
+    EXPECT_EQ(KindAt(fRoot + "/Save/pipe.tlv"), "pipe");
+    EXPECT_EQ(Read("Elsewhere/real.tlv"), "new save 2");
+    EXPECT_EQ(KindAt(fRoot + "/Gone"), "none");
+    for (const char* folder : {"Save", "Elsewhere", "Empty"})
+        for (const std::string& name : os::FindFiles(folder, "*"))
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << folder << "/" << name;
+}
+
+TEST_F(FsTest, TheWritePlaceOfADeviceIsToldByLookingOnly)
+{
+    // Only its kind is read: nothing is opened or written.
+    const os::WritePlace device = os::FindWritePlace("/dev/null");
+    EXPECT_EQ(device.fWhy, os::WriteFailure::kNotAFile);
+    EXPECT_EQ(device.fWhat, "a device");
+    Make("Save/g.sav");
+    ASSERT_EQ(::symlink((fRoot + "/Save/g.sav").c_str(), (fRoot + "/Save/link.sav").c_str()), 0);
+    const os::WritePlace linked = os::FindWritePlace("save/LINK.sav");
+    EXPECT_EQ(linked.fWhy, os::WriteFailure::kNone);
+    EXPECT_TRUE(linked.fLinked);
+    EXPECT_EQ(linked.fPath, fRoot + "/Save/g.sav");
+    const os::WritePlace absent = os::FindWritePlace("Save/none.sav");
+    EXPECT_EQ(absent.fWhy, os::WriteFailure::kNone);
+    EXPECT_FALSE(absent.fLinked);
+}
+
 TEST_F(FsTest, MakeDirectoryMakesOneLevel)
 {
     EXPECT_FALSE(os::MakeDirectory("Deep/Save"));

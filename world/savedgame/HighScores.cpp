@@ -153,8 +153,10 @@ std::string HighScoreFailureText(const HighScoreRecording& outcome, int32_t scor
             break;
         case os::WriteFailure::kNone:
         case os::WriteFailure::kOther:
-        // A folder in the table's place is kept as unreadable, so the table is never written over it.
+        // A folder, a pipe or a device in the table's place is kept as unreadable, so the table is never
+        // written over it.
         case os::WriteFailure::kIsFolder:
+        case os::WriteFailure::kNotAFile:
             break;
         }
         FormatText(text, entry(kHighScoreNotEnteredUnwritten), {scoreText, path, entry(reason)});
