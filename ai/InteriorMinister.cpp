@@ -1101,8 +1101,10 @@ void TPlanningInteriorMinister::TallyResources(const std::vector<int>& tiles,
                 gMapMgr->GetTileNeighbors(t, around);
                 for (int16_t n : around) {
                     const uint8_t d = At(rail, n);
-                    if ((d >= 1 && d <= kRailReach) || (IsValidTile(n) && gMapMgr->CanHavePort(n)))
+                    if ((d >= 1 && d <= kRailReach) || (IsValidTile(n) && gMapMgr->CanHavePort(n))) {
                         counts = true;
+                        break; // the other neighbours change nothing (the port test is a question only)
+                    }
                 }
             }
             if (counts)

@@ -133,16 +133,6 @@ float BalancedArmyStrength(const ArmyVector& v, int row)
     return BalancedStrength(v.data(), kArmyMixTable[size_t(std::clamp(row, 0, kArmyMixRows - 1))].data(), 5);
 }
 
-void AddShipStrength(const TShip& ship, NavyVector& v, float weight)
-{
-    const int hull = GetShipHull(&ship);
-    // The whole-number quotient: 1 at full hull, 0 for a damaged ship (no hull at all counts as damaged).
-    const int whole = hull > 0 ? ship.fCondition / hull : 0;
-    const std::array<int32_t, 4>& rating = ship.GetRatings();
-    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(rating[size_t(k)]) * float(whole) * weight;
-    v[3] += float(rating[3]) * weight;
-}
-
 const std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> kUnitStrengthPercent = [] {
     std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> table{};
     for (int kind = 0; kind < kNumUnitKinds; ++kind)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "military/UNavy.h"
 #include "world/countries/UCountry.h"
 #include "world/units/TMilitaryUnit.h"
 #include "world/units/UnitTables.h"
@@ -43,8 +44,8 @@ float BalancedStrength(const float* values, const int16_t* idealPercent, int cou
 float BalancedNavyStrength(const NavyVector& v, int row);
 float BalancedArmyStrength(const ArmyVector& v, int row);
 
-// The ship's ratings 0-2 count only at full hull; its troop capacity always.
-void AddShipStrength(const TShip& ship, NavyVector& v, float weight);
+// The ship's ratings 0-2 count only at full hull; its troop capacity always. (Inline, as the unit's.)
+inline void AddShipStrength(const TShip& ship, NavyVector& v, float weight);
 // The unit's attribute profile scaled by strength, experience, the weight and the province weight.
 // Inline: the missions weigh every unit many times a turn, and the call cost a third of the work.
 inline void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight);
@@ -129,6 +130,16 @@ void InstallStrengthMeasures(bool install = true);
 // The kinds' attribute percentages (GetKindAttributePercent) as floats, one row a kind and a last row
 // of 0 for a kind outside the table; made once, before main.
 extern const std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> kUnitStrengthPercent;
+
+inline void AddShipStrength(const TShip& ship, NavyVector& v, float weight)
+{
+    const int hull = GetShipHull(&ship);
+    // The whole-number quotient: 1 at full hull, 0 for a damaged ship (no hull at all counts as damaged).
+    const int whole = hull > 0 ? ship.fCondition / hull : 0;
+    const std::array<int32_t, 4>& rating = ship.GetRatings();
+    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(rating[size_t(k)]) * float(whole) * weight;
+    v[3] += float(rating[3]) * weight;
+}
 
 inline void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight)
 {
