@@ -957,16 +957,21 @@ void TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds, c
             map[size_t(t)] = 1;
             frontier.push_back(t);
         }
+    // The power, the passable terrains and the distances are read through locals: the frontier's growth
+    // could otherwise be taken to change them, and each would be read again for every neighbour.
+    const int me = fPower;
+    const std::array<bool, 8> open = passable;
+    uint8_t* const distance = map.data();
     for (size_t i = 0; i < frontier.size(); ++i) {
         const int t = frontier[i];
-        const uint8_t next = map[size_t(t)] == 255 ? 255 : uint8_t(map[size_t(t)] + 1);
+        const uint8_t next = distance[t] == 255 ? 255 : uint8_t(distance[t] + 1);
         int16_t around[kNumDirections];
         gMapMgr->GetTileNeighbors(t, around);
         for (int16_t n : around) {
             const TileRec* rec = gMapMgr->GetTile(n);
-            if (!rec || map[size_t(n)] != 0 || rec->fOwner != fPower) continue;
-            if (rec->fTerrain >= passable.size() || !passable[rec->fTerrain]) continue;
-            map[size_t(n)] = next;
+            if (!rec || distance[n] != 0 || rec->fOwner != me) continue;
+            if (rec->fTerrain >= open.size() || !open[rec->fTerrain]) continue;
+            distance[n] = next;
             frontier.push_back(n);
         }
     }
@@ -1026,11 +1031,16 @@ void TPlanningInteriorMinister::RunCivilians()
     tiles.clear();
     fBoughtTiles.clear();
     fMinorTiles.clear();
+    // The power and the tiles are read into locals: the lists' growth could otherwise be taken to change
+    // them, and both would be read again for every tile.
+    const int me = fPower;
+    const TileRec* map = gMapMgr->fTiles.data();
     for (int t = 0; t < kNumTiles; ++t) {
-        const TileRec& rec = gMapMgr->fTiles[size_t(t)];
-        if (rec.fOwner == fPower) tiles.push_back(t);
-        if (rec.fLandBuyer == fPower) fBoughtTiles.push_back(t);
-        if (rec.fOwner >= kFirstMinor && rec.fOwner < kNumCountries) fMinorTiles.push_back(t);
+        const TileRec& rec = map[t];
+        const int owner = rec.fOwner;
+        if (owner == me) tiles.push_back(t);
+        if (owner >= kFirstMinor && owner < kNumCountries) fMinorTiles.push_back(t);
+        if (rec.fLandBuyer == me) fBoughtTiles.push_back(t);
     }
     MakeRailDistanceMap(tiles, fRailMap);
     MakePortDistanceMap(tiles, fPortMap);
@@ -1091,8 +1101,10 @@ void TPlanningInteriorMinister::TallyResources(const std::vector<int>& tiles,
                 gMapMgr->GetTileNeighbors(t, around);
                 for (int16_t n : around) {
                     const uint8_t d = At(rail, n);
-                    if ((d >= 1 && d <= kRailReach) || (IsValidTile(n) && gMapMgr->CanHavePort(n)))
+                    if ((d >= 1 && d <= kRailReach) || (IsValidTile(n) && gMapMgr->CanHavePort(n))) {
                         counts = true;
+                        break; // the other neighbours change nothing (the port test is a question only)
+                    }
                 }
             }
             if (counts)

@@ -133,37 +133,13 @@ float BalancedArmyStrength(const ArmyVector& v, int row)
     return BalancedStrength(v.data(), kArmyMixTable[size_t(std::clamp(row, 0, kArmyMixRows - 1))].data(), 5);
 }
 
-void AddShipStrength(const TShip& ship, NavyVector& v, float weight)
-{
-    const int hull = GetShipHull(&ship);
-    // The whole-number quotient: 1 at full hull, 0 for a damaged ship (no hull at all counts as damaged).
-    const int whole = hull > 0 ? ship.fCondition / hull : 0;
-    const std::array<int32_t, 4>& rating = ship.GetRatings();
-    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(rating[size_t(k)]) * float(whole) * weight;
-    v[3] += float(rating[3]) * weight;
-}
-
-void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight)
-{
-    // The missions weigh every unit many times a turn: the kinds' percentages are looked up in a table made
-    // once rather than worked out each time.
-    static const auto kPercent = [] {
-        std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> table{};
-        for (int kind = 0; kind < kNumUnitKinds; ++kind)
-            for (int a = 0; a < kNumScaledAttributes; ++a)
-                table[size_t(kind)][size_t(a)] = float(GetKindAttributePercent(kind, a));
-        return table; // the last row, all 0, stands for a kind outside the table
-    }();
-    const auto& percent = kPercent[size_t(unit.fKind >= 0 && unit.fKind < kNumUnitKinds ? unit.fKind : kNumUnitKinds)];
-    const float s = float(unit.fStrength) / kFullStrength;
-    const float g = s * (1.0f + 0.1f * float(unit.fExperience / 100)) * weight;
-    const float t = 1.0f + 0.0001f * percent[5] * provinceWeight;
-    v[0] += percent[0] * s * g * t;
-    v[1] += percent[1] * g * t;
-    v[2] += percent[2] * g;
-    v[3] += percent[3] * g;
-    v[4] += percent[4] * g * t;
-}
+const std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> kUnitStrengthPercent = [] {
+    std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> table{};
+    for (int kind = 0; kind < kNumUnitKinds; ++kind)
+        for (int a = 0; a < kNumScaledAttributes; ++a)
+            table[size_t(kind)][size_t(a)] = float(GetKindAttributePercent(kind, a));
+    return table; // the last row, all 0, stands for a kind outside the table
+}();
 
 float HostileNavyStrengthInZone(int country, const TZone* zone)
 {

@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "military/UNavy.h"
 #include "world/countries/UCountry.h"
+#include "world/units/TMilitaryUnit.h"
+#include "world/units/UnitTables.h"
 
 class TShip;
 class TMilitaryUnit;
@@ -41,10 +44,11 @@ float BalancedStrength(const float* values, const int16_t* idealPercent, int cou
 float BalancedNavyStrength(const NavyVector& v, int row);
 float BalancedArmyStrength(const ArmyVector& v, int row);
 
-// The ship's ratings 0-2 count only at full hull; its troop capacity always.
-void AddShipStrength(const TShip& ship, NavyVector& v, float weight);
+// The ship's ratings 0-2 count only at full hull; its troop capacity always. (Inline, as the unit's.)
+inline void AddShipStrength(const TShip& ship, NavyVector& v, float weight);
 // The unit's attribute profile scaled by strength, experience, the weight and the province weight.
-void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight);
+// Inline: the missions weigh every unit many times a turn, and the call cost a third of the work.
+inline void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight);
 
 float HostileNavyStrengthInZone(int country, const TZone* zone);
 float OwnNavyStrengthInZone(int country, const TZone* zone);
@@ -120,3 +124,34 @@ bool ChooseArmyUnitToBuild(const ArmyBuildTable& table, ForceNeeds& needs, Build
 // Installs the strength measures where the rest of the game asks for them (the advisers' threat
 // warnings); false removes them.
 void InstallStrengthMeasures(bool install = true);
+
+// --- Inline ---------------------------------------------------------------------------------------
+
+// The kinds' attribute percentages (GetKindAttributePercent) as floats, one row a kind and a last row
+// of 0 for a kind outside the table; made once, before main.
+extern const std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> kUnitStrengthPercent;
+
+inline void AddShipStrength(const TShip& ship, NavyVector& v, float weight)
+{
+    const int hull = GetShipHull(&ship);
+    // The whole-number quotient: 1 at full hull, 0 for a damaged ship (no hull at all counts as damaged).
+    const int whole = hull > 0 ? ship.fCondition / hull : 0;
+    const std::array<int32_t, 4>& rating = ship.GetRatings();
+    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(rating[size_t(k)]) * float(whole) * weight;
+    v[3] += float(rating[3]) * weight;
+}
+
+inline void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight)
+{
+    constexpr float kFullStrength = 500.0f;
+    const auto& percent =
+        kUnitStrengthPercent[size_t(unit.fKind >= 0 && unit.fKind < kNumUnitKinds ? unit.fKind : kNumUnitKinds)];
+    const float s = float(unit.fStrength) / kFullStrength;
+    const float g = s * (1.0f + 0.1f * float(unit.fExperience / 100)) * weight;
+    const float t = 1.0f + 0.0001f * percent[5] * provinceWeight;
+    v[0] += percent[0] * s * g * t;
+    v[1] += percent[1] * g * t;
+    v[2] += percent[2] * g;
+    v[3] += percent[3] * g;
+    v[4] += percent[4] * g * t;
+}

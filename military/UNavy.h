@@ -124,9 +124,9 @@ public:
     // The four ratings at once, as GetRating gives them: the strength measures ask for every ship's many
     // times a turn, so they are kept (with the value) together with what they come from and worked out
     // again only when that changed.
-    const std::array<int32_t, 4>& GetRatings() const;
+    const std::array<int32_t, 4>& GetRatings() const { return GetFigures().fRatings; }
     int GetMissionValue(int kind) const;
-    int GetValue() const;
+    int GetValue() const { return GetFigures().fValue; }
 
     void Write(TStream& s) const override;
     void Read(TStream& s) override;
@@ -135,11 +135,13 @@ public:
     void LeaveTaskForce();
 
 private:
-    // The ratings and value last worked out, and the class, experience in hundreds, condition and rating
-    // norms they came from (never saved).
+    // The ratings and value last worked out, and the class, experience, condition and rating norms they
+    // came from (never saved). The figures look only at the experience in hundreds; the whole experience
+    // is kept because comparing it needs no division, and a change within a hundred only works out the
+    // same figures again.
     struct Figures {
         int16_t fClass = -1;
-        int16_t fExperienceHundreds = -1;
+        int16_t fExperience = -1;
         int16_t fCondition = -1;
         std::array<int32_t, 4> fNorms{};
         std::array<int32_t, 4> fRatings{};
@@ -147,7 +149,19 @@ private:
     };
     mutable Figures fFigures;
 
-    const Figures& GetFigures() const;
+    // Inline, the test whether the kept figures still hold: the strength measures ask for every ship's
+    // figures many times a turn, and they rarely change.
+    const Figures& GetFigures() const
+    {
+        const Figures& m = fFigures;
+        // The norms compared one by one: std::array's comparison calls memcmp.
+        if (m.fClass == fClass && m.fExperience == fExperience && m.fCondition == fCondition &&
+            m.fNorms[0] == gShipRatingNorms[0] && m.fNorms[1] == gShipRatingNorms[1] &&
+            m.fNorms[2] == gShipRatingNorms[2] && m.fNorms[3] == gShipRatingNorms[3])
+            return m;
+        return WorkOutFigures();
+    }
+    const Figures& WorkOutFigures() const;
     int WorkOutValue() const;
 };
 

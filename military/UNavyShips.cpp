@@ -328,28 +328,16 @@ int TShip::GetRating(int k) const
     }
 }
 
-const TShip::Figures& TShip::GetFigures() const
+const TShip::Figures& TShip::WorkOutFigures() const
 {
     Figures& m = fFigures;
-    const auto hundreds = int16_t(fExperience / 100);
-    // The norms compared one by one: std::array's comparison calls memcmp.
-    const std::array<int32_t, 4>& norms = gShipRatingNorms;
-    if (m.fClass != fClass || m.fExperienceHundreds != hundreds || m.fCondition != fCondition ||
-        m.fNorms[0] != norms[0] || m.fNorms[1] != norms[1] || m.fNorms[2] != norms[2] ||
-        m.fNorms[3] != norms[3]) {
-        m.fClass = fClass;
-        m.fExperienceHundreds = hundreds;
-        m.fCondition = fCondition;
-        m.fNorms = gShipRatingNorms;
-        for (int k = 0; k < 4; ++k) m.fRatings[size_t(k)] = GetRating(k);
-        m.fValue = WorkOutValue();
-    }
+    m.fClass = fClass;
+    m.fExperience = fExperience;
+    m.fCondition = fCondition;
+    m.fNorms = gShipRatingNorms;
+    for (int k = 0; k < 4; ++k) m.fRatings[size_t(k)] = GetRating(k);
+    m.fValue = WorkOutValue();
     return m;
-}
-
-const std::array<int32_t, 4>& TShip::GetRatings() const
-{
-    return GetFigures().fRatings;
 }
 
 int TShip::GetMissionValue(int kind) const
@@ -360,11 +348,6 @@ int TShip::GetMissionValue(int kind) const
     for (int k = 0; k < 4; ++k)
         sum += int(int16_t(rating[size_t(k)])) * kNavyMixTable[size_t(kind)][size_t(k)];
     return sum;
-}
-
-int TShip::GetValue() const
-{
-    return GetFigures().fValue;
 }
 
 int TShip::WorkOutValue() const

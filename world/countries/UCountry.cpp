@@ -2,6 +2,7 @@
 #include "world/countries/UCountry.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -183,9 +184,19 @@ int TCountry::GetTotalGarrisonValue() const
 
 int TCountry::GetArmySize() const
 {
+    // Only the Arms of each unit's cost count: a kind whose cost names no Arms adds nothing. The strength
+    // measures ask for the size many times a turn: each kind's Arms come from a table made once, its last
+    // entry (0) standing for a kind outside the tables.
+    static const auto kArms = [] {
+        std::array<int, kNumUnitKinds + 1> arms{};
+        for (int kind = 0; kind < kNumUnitKinds; ++kind) arms[size_t(kind)] = GetKindArmsCost(kind);
+        return arms;
+    }();
     int size = 0;
-    // Only the Arms of each unit's cost count: a kind whose cost names no Arms adds nothing.
-    for (const TMilitaryUnit* unit : fUnits) size += GetKindArmsCost(unit->fKind);
+    for (const TMilitaryUnit* unit : fUnits) {
+        const int kind = unit->fKind;
+        size += kArms[size_t(kind >= 0 && kind < kNumUnitKinds ? kind : kNumUnitKinds)];
+    }
     return size;
 }
 

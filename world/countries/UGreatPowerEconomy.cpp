@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "world/WorldHelpers.h"
 #include "world/hooks/NetworkHooks.h"
@@ -166,8 +168,18 @@ std::array<int32_t, kNumCommodities> TGreatPower::SupplyOfCoverage(const std::ve
 {
     std::array<int32_t, kNumCommodities> supply{};
     if (!gMapMgr || !gMapMgr->IsAllocated() || coverage.size() != size_t(kNumTiles)) return supply;
+    const uint8_t* marks = coverage.data();
     for (int t = 0; t < kNumTiles; ++t) {
-        const uint8_t covered = coverage[size_t(t)];
+        // Most of the map is covered by none of the power's towns: eight marks of 0 are passed over at once.
+        if (t % 8 == 0 && t + 8 <= kNumTiles) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, marks + t, sizeof eight);
+            if (eight == 0) {
+                t += 7;
+                continue;
+            }
+        }
+        const uint8_t covered = marks[t];
         if (!covered) continue;
         const TileRec& tile = gMapMgr->fTiles[size_t(t)];
         if (tile.fTerrainClass != 0) {

@@ -320,18 +320,6 @@ void TMapMgr::ListProvinceUnits(int province, std::vector<TMilitaryUnit*>& units
         units.push_back(unit);
 }
 
-ProvinceRec* TMapMgr::GetProvince(int province)
-{
-    return IsValidProvince(province) && province < int(fProvinces.size()) ? &fProvinces[size_t(province)]
-                                                                          : nullptr;
-}
-
-const ProvinceRec* TMapMgr::GetProvince(int province) const
-{
-    return IsValidProvince(province) && province < int(fProvinces.size()) ? &fProvinces[size_t(province)]
-                                                                          : nullptr;
-}
-
 int TMapMgr::GetProvinceIndex(const ProvinceRec* record) const
 {
     if (!record || fProvinces.empty() || record < fProvinces.data() ||

@@ -309,8 +309,17 @@ public:
     {
         return IsValidTile(tile) && tile < int(fTiles.size()) ? &fTiles[size_t(tile)] : nullptr;
     }
-    ProvinceRec* GetProvince(int province);
-    const ProvinceRec* GetProvince(int province) const;
+    // Inline, as GetTile: the computer powers ask for provinces many times a turn.
+    ProvinceRec* GetProvince(int province)
+    {
+        return IsValidProvince(province) && province < int(fProvinces.size()) ? &fProvinces[size_t(province)]
+                                                                              : nullptr;
+    }
+    const ProvinceRec* GetProvince(int province) const
+    {
+        return IsValidProvince(province) && province < int(fProvinces.size()) ? &fProvinces[size_t(province)]
+                                                                              : nullptr;
+    }
     int GetProvinceIndex(const ProvinceRec* record) const;
     void GetTileNeighbors(int tile, int16_t out[kNumDirections]) const
     {
@@ -421,7 +430,14 @@ public:
 
     // --- Service numbers, depots, ports, forts and rails (UMapEconomy.cpp) ---
     // The number of the depot, port or capital that serves the tile; -1 for none.
-    int32_t GetServiceNumber(int tile) const;
+    // Inline: the civilian phase asks for every tile's.
+    int32_t GetServiceNumber(int tile) const
+    {
+        const TileRec* t = GetTile(tile);
+        if (!t || t->fServedBy == -1) return -1;
+        const int32_t high = fServiceHigh.size() == size_t(kNumTiles) ? fServiceHigh[size_t(tile)] : 0;
+        return high << 8 | uint8_t(t->fServedBy);
+    }
     int GetDevelopmentMarker(int province) const;
     void SetDevelopmentMarker(int province, int level);
     // -1 makes the tile unserved.

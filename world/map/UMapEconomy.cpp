@@ -140,14 +140,6 @@ bool IsRailTerrain(int terrain, int greatPower)
 
 // --- Service numbers -------------------------------------------------------------------------------
 
-int32_t TMapMgr::GetServiceNumber(int tile) const
-{
-    const TileRec* t = GetTile(tile);
-    if (!t || t->fServedBy == -1) return -1;
-    const int32_t high = fServiceHigh.size() == size_t(kNumTiles) ? fServiceHigh[size_t(tile)] : 0;
-    return high << 8 | uint8_t(t->fServedBy);
-}
-
 void TMapMgr::SetServiceNumber(int tile, int32_t number)
 {
     TileRec* t = GetTile(tile);

@@ -69,12 +69,6 @@ static_assert(kArms == 16, "GetKindArmsCost names the Arms by number");
 
 const int16_t kCivilianJobTurns[kNumCivilianOrders] = {0, 0, 0, 0, 0, 1, 3, 3, 1, 0, 3, 3, 4, 1};
 
-int32_t GetKindAttributePercent(int kind, int attribute)
-{
-    if (kind < 0 || kind >= kNumUnitKinds || attribute < 0 || attribute >= kNumScaledAttributes) return 0;
-    return int32_t(kUnitAttributes[kind][attribute]) * 100 / kUnitAttributeScale[attribute];
-}
-
 int GetCivilianJobTurns(int order)
 {
     return order >= 0 && order < kNumCivilianOrders ? kCivilianJobTurns[order] : 0;

@@ -53,7 +53,12 @@ inline int GetKindArmsCost(int kind)
                ? kUnitOrderCosts[kind][kCostFirstAmount]
                : 0;
 }
-// kUnitAttributes[kind][attribute] x 100 / the attribute's scale, for attributes 0-5; 0 outside.
-int32_t GetKindAttributePercent(int kind, int attribute);
+// kUnitAttributes[kind][attribute] x 100 / the attribute's scale, for attributes 0-5; 0 outside. (Inline: the
+// computer powers' purchases and missions ask for it many times a turn.)
+inline int32_t GetKindAttributePercent(int kind, int attribute)
+{
+    if (kind < 0 || kind >= kNumUnitKinds || attribute < 0 || attribute >= kNumScaledAttributes) return 0;
+    return int32_t(kUnitAttributes[kind][attribute]) * 100 / kUnitAttributeScale[attribute];
+}
 // The turns a civilian order takes; 0 for orders outside 0-13.
 int GetCivilianJobTurns(int order);
