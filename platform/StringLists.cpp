@@ -82,7 +82,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10054, 7, 7, "council screen: help of the end button"},
     StringListUse{10054, 14, 14, "council screen: help of the end button once the vote has ended the game"},
     StringListUse{10058, 1, 10, "diplomacy screen: proposals and the offers panel's help"},
-    StringListUse{10068, 1, 23, "diplomacy screen: why an order was refused"},
+    StringListUse{10068, 1, 25, "diplomacy screen: why an order was refused"},
     StringListUse{10077, 1, 1, "diplomacy screen: an alliance with a power at war"},
     StringListUse{10077, 3, 6, "diplomacy and council: absent power, elected, empire at war, go ahead"},
     StringListUse{10077, 8, 8, "council screen: accept or decline the victory"},

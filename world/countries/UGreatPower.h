@@ -271,6 +271,8 @@ public:
     virtual void NotifyForeignMinister();
     virtual void RaiseSubsidy(int country);
     virtual bool CanAfford(int32_t amount) const;
+    // Whether the treasury and credit hold the amount, the grants in force left aside.
+    bool CanAffordBeforeGrants(int64_t amount) const;
     virtual void AcceptIncomingOffer(int position);
     virtual void RefuseIncomingOffer(int position);
     virtual bool IsOfferPossible(int code, int country) const;

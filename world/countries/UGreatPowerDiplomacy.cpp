@@ -377,9 +377,15 @@ int TGreatPower::GetTotalGrants() const
 
 bool TGreatPower::CanAfford(int32_t amount) const
 {
-    const int64_t available = std::max<int64_t>(0, int64_t(fTreasury) + fCreditLimit / 100);
-    return available - fCommittedGrants - amount >= 0;
+    return CanAffordBeforeGrants(int64_t(amount) + fCommittedGrants);
 }
+
+bool TGreatPower::CanAffordBeforeGrants(int64_t amount) const
+{
+    const int64_t available = std::max<int64_t>(0, int64_t(fTreasury) + fCreditLimit / 100);
+    return available - amount >= 0;
+}
+
 
 void TGreatPower::NotifyForeignMinister()
 {

@@ -174,7 +174,8 @@ TEST(Treaties, ActionChecksAndTheirReasons)
         {2, 2, kTreatyNormal, false, 0, 8, 0},     {2, 1, kTreatyNormal, false, 0, 8, 1},
         {2, 2, kTreatyWar, false, 0, 8, 2},        {2, 2, kTreatyNormal, false, 0, 1, 18},
         {3, 2, kTreatyNormal, false, 0, 8, 3},     {3, 2, kTreatyAlliance, false, 0, 1, 17},
-        {3, 0, kTreatyNormal, false, 0, 1, 0},     {4, 2, kTreatyNonAggression, false, 0, 8, 16},
+        {3, 0, kTreatyNormal, false, 0, 1, 1},     {3, 2, kTreatyNormal, false, 0, 1, 0},
+        {4, 2, kTreatyNonAggression, false, 0, 8, 16},
         {4, 2, kTreatyNormal, false, 0, 1, 15},    {4, 2, kTreatyNormal, false, 0, 8, 0},
         {5, 0, kTreatyWar, false, 0, 1, 5},        {5, 0, kTreatyWar, true, 0, 1, 0},
         {5, 0, kTreatyNormal, false, 0, 1, 5},     {6, 0, kTreatyWar, true, 0, 8, 6},
@@ -197,9 +198,49 @@ TEST(Treaties, ActionChecksAndTheirReasons)
         d.fTreatyState[0][size_t(c.target)] = d.fTreatyState[size_t(c.target)][0] = int16_t(c.state);
         d.fTreatyTurn[0][size_t(c.target)] = d.fTreatyTurn[size_t(c.target)][0] = int16_t(c.warBeforeThisTurn ? 3 : 20);
         p->fTreasury = c.treasury;
+        p->fCreditLimit = 0;
         d.fRefusal = 99;
         EXPECT_EQ(d.CheckAction(0, c.target, c.check), c.reason == 0) << "check " << c.check << " case reason " << c.reason;
         EXPECT_EQ(d.fRefusal, c.reason == 0 ? 99 : c.reason) << "check " << c.check;
+    }
+}
+
+// A mission is allowed as the power's own order takes it: with the treasury and credit less the grants in
+// force. The check asked the treasury alone, and a consulate it allowed was refused by the order without a word;
+// when the grants are what leaves too little, the reason says so.
+TEST(Treaties, AMissionIsAllowedAsTheOrderTakesItWithTheGrantsInForceAndTheCredit)
+{
+    const struct {
+        int check;
+        int embassy;
+        int32_t treasury;
+        int32_t creditLimit; // in hundredths
+        int32_t grants;      // in force
+        int reason;          // 0 allowed
+    } cases[] = {
+        {14, 0, 1400, 0, 1000, 24},    {14, 0, 1500, 0, 1000, 0},  {14, 0, 499, 0, 0, 22},
+        {14, 0, 300, 150000, 1000, 0}, {14, 0, 300, 20000, 0, 0},  {14, 0, 300, 10000, 1000, 22},
+        {15, 1, 5999, 0, 1000, 25},    {15, 1, 6000, 0, 1000, 0},  {15, 1, 4999, 0, 0, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("check " + std::to_string(c.check) + " treasury " + std::to_string(c.treasury) + " grants " +
+                     std::to_string(c.grants));
+        DipWorld world;
+        TGreatPower* p = world.MakePower(0);
+        world.MakeNation(8);
+        TDiplomacyMgr& d = world.fDiplomacy;
+        d.fEmbassy[0][8] = d.fEmbassy[8][0] = int16_t(c.embassy);
+        p->fTreasury = c.treasury;
+        p->fCreditLimit = c.creditLimit;
+        p->fCommittedGrants = c.grants;
+        d.fRefusal = 99;
+        const bool allowed = d.CheckAction(0, 8, c.check);
+        EXPECT_EQ(allowed, c.reason == 0);
+        EXPECT_EQ(d.fRefusal, c.reason == 0 ? 99 : c.reason);
+        // What the check allows, the order takes; what it refuses, the order refuses.
+        const int32_t before = p->fTreasury;
+        EXPECT_EQ(p->SetDiplomaticAction(8, c.check == 14 ? kActConsulate : kActEmbassy), allowed);
+        EXPECT_EQ(p->fTreasury, before - (allowed ? (c.check == 14 ? kConsulateCost : kEmbassyCost) : 0));
     }
 }
 
