@@ -31,6 +31,7 @@
 #include "framework/TextFit.h"
 #include "tools/BarTexts.h"
 #include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
@@ -631,6 +632,37 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     EXPECT_TRUE(At("sold", Point{65, 89}));
     EXPECT_EQ(book->fPictureId, kDealBookPicture);
     EXPECT_FALSE(Find("mark")->IsEnabled());
+}
+
+// The statement holds what the turn's grants and missions took from the treasury, on a row of its own, and its
+// result counts them: it read -$100 while a grant of $1,000 had left the treasury too.
+TEST_F(TradeRoundScreensTest, TheStatementHoldsTheTurnsGrantsAndMissions)
+{
+    ASSERT_TRUE(Start());
+    fPower->fDebtTurns = 0;
+    fPower->fTreasury = 20000;
+    fPower->fCreditLimit = 0;
+    int32_t granted = -1, consulate = -1;
+    for (int32_t m = kNumGreatPowers; m < kNumCountries && consulate < 0; ++m)
+        if (gCountries[size_t(m)] && gDiplomacyMgr->GetEmbassyLevel(kLocalPower, m) == 0)
+            (granted < 0 ? granted : consulate) = m;
+    ASSERT_GE(consulate, 0);
+    ASSERT_EQ(TTradeTotalsView::Rows(kLocalPower).size(), 4u) << "nothing paid yet";
+    const int32_t income = fPower->GetNetIncome();
+    ASSERT_TRUE(fPower->SetGrant(granted, 1000 + kGrantRenewed));
+    ASSERT_TRUE(fPower->SetDiplomaticAction(consulate, kActConsulate));
+
+    const std::vector<TradeTotalsRow> rows = TTradeTotalsView::Rows(kLocalPower);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4].fLabel, ListItemText(10048, 45));
+    EXPECT_EQ(rows[4].fAmount, -(1000 + kConsulateCost));
+    EXPECT_EQ(fPower->GetNetIncome(), income - 1000 - kConsulateCost) << "the statement's result";
+    gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+    auto* sold = dynamic_cast<TPageView*>(Find("sold"));
+    ASSERT_NE(sold, nullptr);
+    auto* totals = dynamic_cast<TTradeTotalsLine*>(sold->fLines.back());
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(totals->fHeight, 150) << "room for the row";
 }
 
 // An offer made while no cargo space was left never reached the person: the deal book says so, and keeps

@@ -348,6 +348,73 @@ TEST(PowerDiplomacy, GrantsArePaidRefundedAndRenewed)
     EXPECT_EQ(p->fGrant[8], -1);
 }
 
+// A grant given every turn that the treasury cannot pay again ends, and the person who gave it is told which
+// grants ended with their amounts; grants it can pay are paid again, and a computer's power tells nobody.
+TEST(PowerDiplomacy, ARenewedGrantTheTreasuryCannotPayAgainEndsAndThePersonIsTold)
+{
+    for (const bool human : {true, false}) {
+        SCOPED_TRACE(human ? "a person's power" : "the computer's power");
+        DipWorld world;
+        TGreatPower* p = world.MakePower(0);
+        world.MakeNation(8);
+        world.MakeNation(9);
+        p->fHuman = human ? 1 : 0;
+        p->fTreasury = 4000;
+        p->fCreditLimit = 0;
+        ASSERT_TRUE(p->SetGrant(8, 3000 + kGrantRenewed));
+        ASSERT_TRUE(p->SetGrant(9, 1000 + kGrantRenewed));
+        ASSERT_EQ(p->fTreasury, 0);
+        p->PayGrant(8);
+        p->PayGrant(9);
+        p->fTreasury = 1500; // the turn brought $1,500: the $1,000 grant is paid again, the $3,000 one is not
+        world.fPrompts.fKindTexts.clear();
+        p->EndDiplomacyTurn();
+        EXPECT_EQ(p->fGrant[8], -1) << "ended";
+        EXPECT_EQ(p->fGrant[9], 1000 + kGrantRenewed) << "paid again";
+        EXPECT_EQ(p->fTreasury, 500);
+        EXPECT_EQ(p->fCommittedGrants, 1000);
+        if (!human) {
+            EXPECT_TRUE(world.fPrompts.fKindTexts.empty());
+            continue;
+        }
+        ASSERT_EQ(world.fPrompts.fKindTexts.size(), 1u);
+        const std::string& told = world.fPrompts.fKindTexts[0];
+        std::string title, text;
+        world.fSim.GetListString(kListAdvisors, 78, title);
+        world.fSim.GetListString(kListAdvisors, 79, text);
+        EXPECT_EQ(told.find(text), 0u) << told;
+        EXPECT_NE(told.find("$3,000"), std::string::npos) << told;
+        EXPECT_EQ(told.find("$1,000"), std::string::npos) << "the grant paid again is not named: " << told;
+        EXPECT_EQ(world.fPrompts.fKindTitles.back(), title);
+    }
+}
+
+// What the turn's grants and missions take from the treasury, refunds taken off, is the statement's; the next
+// turn starts from nothing.
+TEST(PowerDiplomacy, TheTurnsGrantsAndMissionsAreCountedForTheStatement)
+{
+    DipWorld world;
+    TGreatPower* p = world.MakePower(0);
+    world.MakeNation(8);
+    world.MakeNation(9);
+    world.fSim.fTurn = 5;
+    p->fTreasury = 20000;
+    p->fCreditLimit = 0;
+    const int32_t income = p->GetNetIncome();
+    ASSERT_TRUE(p->SetGrant(8, 1000 + kGrantRenewed));
+    ASSERT_TRUE(p->SetDiplomaticAction(9, kActConsulate));
+    EXPECT_EQ(p->GetDiplomacyPaid(), 1500);
+    EXPECT_EQ(p->GetNetIncome(), income - 1500);
+    ASSERT_TRUE(p->SetDiplomaticAction(9, -1)); // withdrawn: refunded
+    ASSERT_TRUE(p->SetGrant(8, 3000));          // replaced: $1,000 back, $3,000 paid
+    EXPECT_EQ(p->GetDiplomacyPaid(), 3000);
+    EXPECT_EQ(p->fTreasury, 17000);
+    world.fSim.fTurn = 6;
+    EXPECT_EQ(p->GetDiplomacyPaid(), 0) << "a new turn";
+    ASSERT_TRUE(p->SetGrant(8, 1000 + kGrantRenewed));
+    EXPECT_EQ(p->GetDiplomacyPaid(), -2000) << "the $3,000 refunded, $1,000 paid";
+}
+
 TEST(PowerDiplomacy, GrantsWarmRelationsWhereThereIsAnEmbassy)
 {
     const int amounts[] = {1000, 3000, 5000, 10000, 2000};
