@@ -92,6 +92,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10033, 22, 28, "board of trade: materials and goods short"},
     StringListUse{10033, 30, 36, "board of trade: the order cards' and quantity arrows' help, the bid limit"},
     StringListUse{10033, 38, 40, "board of trade: who buys a commodity offered"},
+    StringListUse{10033, 41, 41, "board of trade: a standing sale cut to the stock"},
     StringListUse{10034, 1, 6, "map panels: later, stay, done, zoom"},
     StringListUse{10034, 8, 13, "map panels: garrison, bombard, fleet aggression, overview map"},
     StringListUse{10034, 15, 16, "map panels: the civilian, the civilians' garrison"},
