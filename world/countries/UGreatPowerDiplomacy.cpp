@@ -16,8 +16,8 @@
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
-#include "world/text/TextFormat.h"
 #include "world/map/UMap.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -275,7 +275,8 @@ void TGreatPower::EndDiplomacyTurn()
         ended += "\n   " + name + ": " + amount;
     }
     if (!ended.empty() && fHuman && !IsRemote())
-        WorldPromptHooks().ShowMessageOfKind(kMessageKindDiplomatic, ListString(kListAdvisors, kItemGrantsEndedTitle),
+        WorldPromptHooks().ShowMessageOfKind(kMessageKindDiplomatic,
+                                             ListString(kListAdvisors, kItemGrantsEndedTitle),
                                              ListString(kListAdvisors, kItemGrantsEndedText) + ended);
 }
 
@@ -326,8 +327,10 @@ bool TGreatPower::SetDiplomaticAction(int country, int code)
     case -1: {
         const int16_t pending = fDiplomaticAction[size_t(country)];
         const int32_t refund = pending == kActConsulate ? kConsulateCost : pending == kActEmbassy ? kEmbassyCost : 0;
-        AdjustTreasury(refund);
-        NoteDiplomacyPayment(-refund);
+        if (refund != 0) {
+            AdjustTreasury(refund);
+            NoteDiplomacyPayment(-refund);
+        }
         break;
     }
     default: break;
