@@ -134,16 +134,18 @@ void SetupCommodityBidView(TTradeCluster& row, int32_t commodity, int32_t power)
         if (gp->fMerchantCapacity != 0) row.ShowOfferIdle();
         HideSellNumber(sell);
     }
-    // A sale that stood above the stock (or the cargo space) is shown cut to it, and leaving the Board keeps the
-    // cut figure for the turns to come: the row and its sale card say so while the person can still set it.
+    // A sale that stood above the stock (or the cargo space) is shown cut to it, and leaving the Board keeps
+    // the cut figure for the turns to come: the row and its sale card say so while the person can still set
+    // it.
     const int32_t standing = gp->fStandingBid[size_t(commodity)];
     const int32_t shown = row.IsOfferOpen() ? row.GetSellAmount() : 0;
     if (standing > 0 && shown < standing) {
-        const std::string told = Text(ListItemText(kListBoardOfTrade, kHelpSaleCut),
-                                      {ListItemText(kListCommodities, commodity), std::to_string(standing),
-                                       std::to_string(shown)});
+        const std::string told = Text(
+            ListItemText(kListBoardOfTrade, kHelpSaleCut),
+            {ListItemText(kListCommodities, commodity), std::to_string(standing), std::to_string(shown)});
         SetViewHelpText(told, &row);
-        if (TView* card = row.FindSubView(MakeFourCC("offr")); card && card->fShown) SetViewHelpText(told, card);
+        if (TView* card = row.FindSubView(MakeFourCC("offr")); card && card->fShown)
+            SetViewHelpText(told, card);
     }
 }
 

@@ -153,11 +153,11 @@ TEST_F(EndToEndOrdersTest, OverACountryTheInformationBarNamesTheOrderTheCountryA
     Keep("DiplomacyOrderText");
 }
 
-// A mission asks the money the treasury and credit hold beyond the grants in force, and the bar asks the same:
-// with a grant of $1,000 every turn in force and $1,400 in the treasury the bar over a nation says why a
-// consulate cannot be opened and the click says it in a message, charging nothing; with $1,600 the bar offers
-// it and the click opens it; and with $300 and credit enough, the bar offers it as the click takes it. The bar
-// asked the treasury alone: it offered the consulate the click then refused without a word.
+// A mission asks the money the treasury and credit hold beyond the grants in force, and the bar asks the
+// same: with a grant of $1,000 every turn in force and $1,400 in the treasury the bar over a nation says why
+// a consulate cannot be opened and the click says it in a message, charging nothing; with $1,600 the bar
+// offers it and the click opens it; and with $300 and credit enough, the bar offers it as the click takes it.
+// The bar asked the treasury alone: it offered the consulate the click then refused without a word.
 TEST_F(EndToEndOrdersTest, AConsulateTheBarOffersTheClickOpensAndOneTheGrantsLeaveNoMoneyForIsRefusedInWords)
 {
     constexpr int32_t kItemConsulate = 8, kItemRefused = 21, kRefusedBesideGrants = 24;
@@ -202,8 +202,9 @@ TEST_F(EndToEndOrdersTest, AConsulateTheBarOffersTheClickOpensAndOneTheGrantsLea
         const std::string refusal = c.fRefusal ? ListText(kRefusals, c.fRefusal - 1) : std::string();
         PointAt(Point{at.h, 5}); // off the map, then onto the nation: the bar's words chosen anew
         PointAt(at);
-        EXPECT_EQ(InfoBarText(), c.fRefusal ? ListText(kOrderTexts, kItemRefused, {name, refusal})
-                                            : ListText(kOrderTexts, kItemConsulate, {name, Money(kConsulateCost)}))
+        EXPECT_EQ(InfoBarText(), c.fRefusal
+                                     ? ListText(kOrderTexts, kItemRefused, {name, refusal})
+                                     : ListText(kOrderTexts, kItemConsulate, {name, Money(kConsulateCost)}))
             << "the bar before the click";
         std::string told;
         if (c.fRefusal) ReadMessageHolding(refusal, told);
@@ -214,7 +215,8 @@ TEST_F(EndToEndOrdersTest, AConsulateTheBarOffersTheClickOpensAndOneTheGrantsLea
             EXPECT_EQ(self.fDiplomaticAction[size_t(c.fNation)], -1);
             EXPECT_EQ(self.fTreasury, c.fTreasury) << "nothing charged";
         } else {
-            EXPECT_EQ(self.fDiplomaticAction[size_t(c.fNation)], kActConsulate) << "the click takes the order";
+            EXPECT_EQ(self.fDiplomaticAction[size_t(c.fNation)], kActConsulate)
+                << "the click takes the order";
             EXPECT_EQ(self.fTreasury, c.fTreasury - kConsulateCost);
         }
     }

@@ -634,8 +634,8 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     EXPECT_FALSE(Find("mark")->IsEnabled());
 }
 
-// The statement holds what the turn's grants and missions took from the treasury, on a row of its own, and its
-// result counts them: it read -$100 while a grant of $1,000 had left the treasury too.
+// The statement holds what the turn's grants and missions took from the treasury, on a row of its own, and
+// its result counts them: it read -$100 while a grant of $1,000 had left the treasury too.
 TEST_F(TradeRoundScreensTest, TheStatementHoldsTheTurnsGrantsAndMissions)
 {
     ASSERT_TRUE(Start());

@@ -395,9 +395,10 @@ TEST_F(TradeScreensTest, EachCardAndArrowSaysWhatAClickDoesAndTheScreenSaysWhyTh
     EXPECT_TRUE(os::ShownMessageBoxes().empty());
 }
 
-// A sale that stood above the stock is shown cut to it, and leaving the Board keeps the cut figure as the sale
-// for the turns to come (the rules keep this): the row and its sale card say so while the person can still set
-// it again. A newcomer's sale of clothing, its stock 0 that turn, sold nothing for nine turns without a word.
+// A sale that stood above the stock is shown cut to it, and leaving the Board keeps the cut figure as the
+// sale for the turns to come (the rules keep this): the row and its sale card say so while the person can
+// still set it again. A newcomer's sale of clothing, its stock 0 that turn, sold nothing for nine turns
+// without a word.
 TEST_F(TradeScreensTest, ASaleAboveTheStockIsToldCutOnTheBoardAndLeavingTheBoardKeepsTheCut)
 {
     ASSERT_TRUE(Start());

@@ -326,7 +326,9 @@ bool TGreatPower::SetDiplomaticAction(int country, int code)
     }
     case -1: {
         const int16_t pending = fDiplomaticAction[size_t(country)];
-        const int32_t refund = pending == kActConsulate ? kConsulateCost : pending == kActEmbassy ? kEmbassyCost : 0;
+        const int32_t refund = pending == kActConsulate ? kConsulateCost
+                               : pending == kActEmbassy ? kEmbassyCost
+                                                        : 0;
         if (refund != 0) {
             AdjustTreasury(refund);
             NoteDiplomacyPayment(-refund);

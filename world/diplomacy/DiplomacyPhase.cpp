@@ -67,10 +67,10 @@ int sCommandsWaiting = 0;
 
 namespace {
 
-// Why the great power cannot pay for a mission, or 0 when it can: the order asks what `TGreatPower::CanAfford`
-// asks (the treasury and credit less the grants in force), and the bar and the click ask the same, so an order
-// the bar offers is never refused by the click. When the grants in force are what leaves too little, the
-// reason says so: the treasury shown may well hold the cost.
+// Why the great power cannot pay for a mission, or 0 when it can: the order asks what
+// `TGreatPower::CanAfford` asks (the treasury and credit less the grants in force), and the bar and the click
+// ask the same, so an order the bar offers is never refused by the click. When the grants in force are what
+// leaves too little, the reason says so: the treasury shown may well hold the cost.
 int MissionRefusal(int from, int32_t cost, int unpaid, int unpaidBesideGrants)
 {
     const TGreatPower* power = Power(from);

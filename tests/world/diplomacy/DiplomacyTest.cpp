@@ -206,8 +206,8 @@ TEST(Treaties, ActionChecksAndTheirReasons)
 }
 
 // A mission is allowed as the power's own order takes it: with the treasury and credit less the grants in
-// force. The check asked the treasury alone, and a consulate it allowed was refused by the order without a word;
-// when the grants are what leaves too little, the reason says so.
+// force. The check asked the treasury alone, and a consulate it allowed was refused by the order without a
+// word; when the grants are what leaves too little, the reason says so.
 TEST(Treaties, AMissionIsAllowedAsTheOrderTakesItWithTheGrantsInForceAndTheCredit)
 {
     const struct {
@@ -223,8 +223,8 @@ TEST(Treaties, AMissionIsAllowedAsTheOrderTakesItWithTheGrantsInForceAndTheCredi
         {15, 1, 5999, 0, 1000, 25},    {15, 1, 6000, 0, 1000, 0},  {15, 1, 4999, 0, 0, 21},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("check " + std::to_string(c.check) + " treasury " + std::to_string(c.treasury) + " grants " +
-                     std::to_string(c.grants));
+        SCOPED_TRACE("check " + std::to_string(c.check) + " treasury " + std::to_string(c.treasury) +
+                     " grants " + std::to_string(c.grants));
         DipWorld world;
         TGreatPower* p = world.MakePower(0);
         world.MakeNation(8);
