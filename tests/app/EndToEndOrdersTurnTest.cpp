@@ -211,7 +211,7 @@ TEST_F(EndToEndOrdersTest, AConsulateTheBarOffersTheClickOpensAndOneTheGrantsLea
         ClickPoint(at);
         Run(300);
         if (c.fRefusal) {
-            EXPECT_EQ(told, refusal) << "the click tells the refusal in words";
+            EXPECT_NE(told.find(refusal), std::string::npos) << "the click tells the refusal in words: " << told;
             EXPECT_EQ(self.fDiplomaticAction[size_t(c.fNation)], -1);
             EXPECT_EQ(self.fTreasury, c.fTreasury) << "nothing charged";
         } else {

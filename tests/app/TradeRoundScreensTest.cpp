@@ -642,6 +642,7 @@ TEST_F(TradeRoundScreensTest, TheStatementHoldsTheTurnsGrantsAndMissions)
     fPower->fDebtTurns = 0;
     fPower->fTreasury = 20000;
     fPower->fCreditLimit = 0;
+    fPower->fDiplomacyPaidTurn = -1; // nothing paid this turn yet
     int32_t granted = -1, consulate = -1;
     for (int32_t m = kNumGreatPowers; m < kNumCountries && consulate < 0; ++m)
         if (gCountries[size_t(m)] && gDiplomacyMgr->GetEmbassyLevel(kLocalPower, m) == 0)

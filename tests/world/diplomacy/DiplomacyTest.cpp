@@ -367,6 +367,10 @@ TEST(PowerDiplomacy, ARenewedGrantTheTreasuryCannotPayAgainEndsAndThePersonIsTol
         p->PayGrant(8);
         p->PayGrant(9);
         p->fTreasury = 1500; // the turn brought $1,500: the $1,000 grant is paid again, the $3,000 one is not
+        std::vector<std::string>& advisers = world.fSim.fStringLists[kListAdvisors];
+        advisers.assign(80, std::string());
+        advisers[78] = "Grants Ended";
+        advisers[79] = "These grants ended:";
         world.fPrompts.fKindTexts.clear();
         p->EndDiplomacyTurn();
         EXPECT_EQ(p->fGrant[8], -1) << "ended";
@@ -379,13 +383,10 @@ TEST(PowerDiplomacy, ARenewedGrantTheTreasuryCannotPayAgainEndsAndThePersonIsTol
         }
         ASSERT_EQ(world.fPrompts.fKindTexts.size(), 1u);
         const std::string& told = world.fPrompts.fKindTexts[0];
-        std::string title, text;
-        world.fSim.GetListString(kListAdvisors, 78, title);
-        world.fSim.GetListString(kListAdvisors, 79, text);
-        EXPECT_EQ(told.find(text), 0u) << told;
+        EXPECT_EQ(told.find("These grants ended:\n"), 0u) << told;
         EXPECT_NE(told.find("$3,000"), std::string::npos) << told;
         EXPECT_EQ(told.find("$1,000"), std::string::npos) << "the grant paid again is not named: " << told;
-        EXPECT_EQ(world.fPrompts.fKindTitles.back(), title);
+        EXPECT_EQ(world.fPrompts.fKindTitles.back(), "Grants Ended");
     }
 }
 
