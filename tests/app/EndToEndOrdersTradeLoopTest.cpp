@@ -4,7 +4,11 @@
 // offer. The treasury after each turn is written to the test's output (the README gives these figures), and
 // the loop must leave the treasury higher than it started.
 //
-// Not yet run: it stands disabled until a played game's figures are in the README. Run it with
+// It stands disabled until a played game's figures are in the README. Its one run (seed Harrowgate, 30 turns,
+// 21 seconds): the treasury rose from $10,512 after turn 1 to $30,162 after turn 16 and fell to $28,123 by
+// turn 30; the stock ran out in turn 16, the canned food in turn 10, and the lumber and textile mills worked
+// nothing (timber and fibres lay at 4): the outputs as this script sets them are still to be looked into.
+// Run it with
 // --gtest_also_run_disabled_tests; TV_TRADE_LOOP_TURNS, TV_TRADERS (traders ordered in the first turn),
 // TV_ALTERNATE (one finished good on sale a turn) and TV_FOOD (canned food taken a turn) try other loops.
 #include "EndToEndOrders.h"
