@@ -395,8 +395,9 @@ void TViewMgr::SetupTradeScreen(int32_t power)
     for (int32_t c = 0; c < kTradeRowCount; ++c) {
         TView* row = Find(kTradeRows[c]);
         if (!row) continue;
-        Game().SetupTradeRow(row, c, power);
+        // The commodity's name first: the row's set-up may tell more there (a sale cut to the stock).
         SetHelp(row, kListCommodities, c);
+        Game().SetupTradeRow(row, c, power);
     }
 }
 

@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kSource = "UMacViewMgr";
 constexpr int32_t kListCommodities = 10001;
 constexpr int32_t kListTransport = 10037;
+constexpr int32_t kListBoardOfTrade = 10033;
+constexpr int32_t kHelpSaleCut = 40; // a standing sale above the stock or the cargo space, cut to it
 // Items of the ledger's list.
 constexpr int32_t kTotalHelp = 0, kTotalTextHelp = 1, kCottonAndWool = 2, kFishAndLivestock = 3,
                   kLessHelp = 11, kMoreHelp = 12, kLineTextHelp = 4, kStockAndUse = 7, kStockOnly = 8, kValueEach = 9, kHorsesStock = 10;
@@ -131,6 +133,19 @@ void SetupCommodityBidView(TTradeCluster& row, int32_t commodity, int32_t power)
     } else {
         if (gp->fMerchantCapacity != 0) row.ShowOfferIdle();
         HideSellNumber(sell);
+    }
+    // A sale that stood above the stock (or the cargo space) is shown cut to it, and leaving the Board keeps
+    // the cut figure for the turns to come: the row and its sale card say so while the person can still set
+    // it.
+    const int32_t standing = gp->fStandingBid[size_t(commodity)];
+    const int32_t shown = row.IsOfferOpen() ? row.GetSellAmount() : 0;
+    if (standing > 0 && shown < standing) {
+        const std::string told = Text(
+            ListItemText(kListBoardOfTrade, kHelpSaleCut),
+            {ListItemText(kListCommodities, commodity), std::to_string(standing), std::to_string(shown)});
+        SetViewHelpText(told, &row);
+        if (TView* card = row.FindSubView(MakeFourCC("offr")); card && card->fShown)
+            SetViewHelpText(told, card);
     }
 }
 

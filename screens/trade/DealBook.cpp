@@ -274,6 +274,10 @@ std::vector<TradeTotalsRow> TTradeTotalsView::Rows(int16_t power)
     rows.push_back({Desk(25), p->fPurchasesTotal, 0});
     rows.push_back({Desk(29), -p->fUpkeep, 0});
     rows.push_back({Desk(26), p->GetMinorTradeSum(), 0});
+    // The turn's grants and missions left the treasury as surely as the upkeep: without them the statement
+    // read -$100 while the treasury fell $1,100.
+    if (const int32_t diplomacy = p->GetDiplomacyPaid(); diplomacy != 0)
+        rows.push_back({Desk(45), -diplomacy, 0});
     if (p->fDebtTurns > 0)
         rows.push_back({F(Desk(28), {std::to_string(p->fInterestRate)}), -p->fInterestPaid, 0});
     for (size_t i = 0; i < rows.size(); ++i) rows[i].fY = kFirstRowBaseline + int32_t(i) * RowPitch();
@@ -494,7 +498,10 @@ void TDealBookPicture::BuildPages()
         }
     }
     auto* totals = new TTradeTotalsLine();
-    totals->Init(0, 0, Point{200, power && power->fDebtTurns > 0 ? 150 : 120}, g);
+    // Taller by a row's room for each row beyond the four always there (the interest, the grants and
+    // missions).
+    const int32_t extraRows = int32_t(TTradeTotalsView::Rows(g).size()) - 4;
+    totals->Init(0, 0, Point{200, int16_t(120 + 30 * std::max(0, extraRows))}, g);
     sold->AddLine(totals);
     bought->Paginate();
     sold->Paginate();

@@ -52,6 +52,7 @@ constexpr std::array<int32_t, kDipPanelCount> kPanelColourings = {0, 4, 1, 2, 5,
 constexpr Rect kGrantTotalLine{50, 380, 230, 400};
 constexpr int32_t kEventTab = 20;
 constexpr int16_t kAllVoteSteps = 10000;
+constexpr int16_t kRefusedOrder = 4; // "That order cannot be given."
 
 TCountry* CountryAt(int32_t i)
 {
@@ -1066,6 +1067,12 @@ void TDiplomacyMapView::ClickAt(Point where)
                 declined = true;
             } else {
                 taken = power->SetDiplomaticAction(c, action);
+                // The check above asks what the order asks; should the order still refuse, the person is
+                // told so, not left with a click that sounded and did nothing.
+                if (!taken) {
+                    if (gDiplomacyMgr) gDiplomacyMgr->fRefusal = kRefusedOrder;
+                    refused = true;
+                }
             }
             if (taken && code >= kToolConsulate) refreshToolbar();
             break;

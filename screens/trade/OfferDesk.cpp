@@ -419,6 +419,14 @@ void TOfferDeskPicture::ShowTradeBook(bool open)
     fBookOpen = 0;
 }
 
+void TOfferDeskPicture::GiveFieldTheKeys()
+{
+    auto* field = dynamic_cast<TNumberText*>(Sub("purc"));
+    const TView* accept = Sub("acce");
+    if (!field || fPrice == 0 || fBookOpen || !field->fShown || !accept || !accept->IsEnabled()) return;
+    field->BecomeTarget();
+}
+
 OfferAdviceFacts TOfferDeskPicture::GatherAdviceFacts() const
 {
     OfferAdviceFacts facts;
@@ -529,7 +537,9 @@ int32_t TOfferDeskPicture::DoEvent(int32_t number, TEventHandler* source, TEvent
     } else if (number == kEvtZone && id == Id("done")) {
         ShowTradeBook(false);
     }
-    return TControl::DoEvent(number, source, event);
+    const int32_t result = TControl::DoEvent(number, source, event);
+    if (!IsFreed()) GiveFieldTheKeys();
+    return result;
 }
 
 void TOfferDeskPicture::PressByKey(TView* button)
@@ -554,5 +564,7 @@ bool TOfferDeskPicture::HandleMouseUp(Point where, const MouseEventRec* event, i
 {
     for (TView* button : {fAcceptButton, fRejectButton})
         if (button && button->fShown) button->SetShown(false, true);
-    return TView::HandleMouseUp(where, event, b, c);
+    const bool handled = TView::HandleMouseUp(where, event, b, c);
+    if (!IsFreed()) GiveFieldTheKeys();
+    return handled;
 }

@@ -59,6 +59,9 @@ public:
     bool AnswerOffer(FourCC buttonId);
     void ShowTradeBook(bool open);
     void UpdateAdvice();
+    // The amount field takes the keys again while an offer waits on the sheet in front: a click on the desk
+    // (a button, the book's tabs, the card) had given them to the window, and the typed amount was lost.
+    void GiveFieldTheKeys();
     // The advice text for the facts (the seller's stored name, with its grammar class, given).
     static std::string AdviceText(const OfferAdviceFacts& facts, int16_t seller, int16_t buyer,
                                   const std::string& sellerName, int16_t commodity);

@@ -153,6 +153,76 @@ TEST_F(EndToEndOrdersTest, OverACountryTheInformationBarNamesTheOrderTheCountryA
     Keep("DiplomacyOrderText");
 }
 
+// A mission asks the money the treasury and credit hold beyond the grants in force, and the bar asks the
+// same: with a grant of $1,000 every turn in force and $1,400 in the treasury the bar over a nation says why
+// a consulate cannot be opened and the click says it in a message, charging nothing; with $1,600 the bar
+// offers it and the click opens it; and with $300 and credit enough, the bar offers it as the click takes it.
+// The bar asked the treasury alone: it offered the consulate the click then refused without a word.
+TEST_F(EndToEndOrdersTest, AConsulateTheBarOffersTheClickOpensAndOneTheGrantsLeaveNoMoneyForIsRefusedInWords)
+{
+    constexpr int32_t kItemConsulate = 8, kItemRefused = 21, kRefusedBesideGrants = 24;
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
+    const std::vector<int32_t> minors = MinorsOnTheirOwn();
+    ASSERT_GE(minors.size(), 3u);
+    TGreatPower& self = *gGreatPowers[size_t(power)];
+    const int32_t granted = minors[0];
+    gDiplomacyMgr->SetEmbassyLevel(2, power, granted); // which a grant needs
+    self.fCreditLimit = 0;
+    self.fTreasury = 2400;
+
+    // The grant of $1,000 every turn (the second button of the grants' panel), given by a click.
+    TDiplomacyMapView* map = ChooseDiplomacyTool("grat", "doc1");
+    ASSERT_NE(map, nullptr);
+    ClickPoint(CountryPoint(map, granted));
+    Run(300);
+    ASSERT_EQ(self.fGrant[size_t(granted)], 1000 + kGrantRenewed);
+    ASSERT_EQ(self.fTreasury, 1400);
+
+    const struct {
+        const char* fWhat;
+        int32_t fNation;
+        int32_t fTreasury;
+        int32_t fCreditLimit;
+        int32_t fRefusal; // 0: the consulate is opened
+    } kCases[] = {
+        {"$1,400 and the grant's $1,000 in force", minors[1], 1400, 0, kRefusedBesideGrants},
+        {"$1,600 and the grant's $1,000 in force", minors[1], 1600, 0, 0},
+        {"$300, the grant's $1,000 in force and $1,500 of credit", minors[2], 300, 150000, 0},
+    };
+    map = ChooseDiplomacyTool("trtt", "");
+    ASSERT_NE(map, nullptr);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fWhat);
+        self.fTreasury = c.fTreasury;
+        self.fCreditLimit = c.fCreditLimit;
+        const Point at = CountryPoint(map, c.fNation);
+        ASSERT_GE(at.h, 0) << "the nation is on the map";
+        const std::string name = CountryName(c.fNation);
+        const std::string refusal = c.fRefusal ? ListText(kRefusals, c.fRefusal - 1) : std::string();
+        PointAt(Point{at.h, 5}); // off the map, then onto the nation: the bar's words chosen anew
+        PointAt(at);
+        EXPECT_EQ(InfoBarText(), c.fRefusal
+                                     ? ListText(kOrderTexts, kItemRefused, {name, refusal})
+                                     : ListText(kOrderTexts, kItemConsulate, {name, Money(kConsulateCost)}))
+            << "the bar before the click";
+        std::string told;
+        if (c.fRefusal) ReadMessageHolding(refusal, told);
+        ClickPoint(at);
+        Run(300);
+        if (c.fRefusal) {
+            EXPECT_NE(told.find(refusal), std::string::npos) << "the click tells the refusal in words: " << told;
+            EXPECT_EQ(self.fDiplomaticAction[size_t(c.fNation)], -1);
+            EXPECT_EQ(self.fTreasury, c.fTreasury) << "nothing charged";
+        } else {
+            EXPECT_EQ(self.fDiplomaticAction[size_t(c.fNation)], kActConsulate)
+                << "the click takes the order";
+            EXPECT_EQ(self.fTreasury, c.fTreasury - kConsulateCost);
+        }
+    }
+    EXPECT_FALSE(ListText(kRefusals, kRefusedBesideGrants - 1).empty());
+}
+
 // A grant to a minor nation that another great power favours is given, and the foreign adviser warns that
 // the favoured power will take it ill.
 TEST_F(EndToEndOrdersTest, AGrantToANationAnotherPowerFavoursIsGivenWithTheAdvisersWarning)

@@ -441,7 +441,8 @@ protected:
         while (ended < turns && !fGameOver && EndTurn()) ++ended;
         return ended;
     }
-    // An offer on the desk of the trade round: accept (the quantity the desk proposes).
+    // An offer on the desk of the trade round: accept the quantity the desk proposes, or, when the script says
+    // what to take (fOfferAmount), type that amount over it and accept, or refuse with Reject for none.
     void AnswerOffer()
     {
         TView* sheet = Main() ? Main()->FindSubView(MakeFourCC("shee")) : nullptr;
@@ -453,6 +454,20 @@ protected:
         const int16_t buyer = gTradeMgr->WaitingOffer().fBuyer;
         const int32_t before = gGreatPowers[size_t(buyer)]->fTreasury;
         ++fSeen.fOffersAnswered;
+        if (fOfferAmount) {
+            // The desk proposes the whole offer (or the holds left) in its field, selected: typing replaces it.
+            auto* field = dynamic_cast<TNumberText*>(Main()->FindSubView(MakeFourCC("purc")));
+            const int32_t most = field ? field->fMaximum : 0;
+            const int32_t take = std::min(fOfferAmount(gTradeMgr->WaitingOffer()), most);
+            TView* reject = Main()->FindSubView(MakeFourCC("reje"));
+            if (take <= 0 && reject) {
+                ClickPoint(Centre(reject));
+                Run(100);
+                return;
+            }
+            os::headless::QueueText(os::NowMs() + 1, std::to_string(take));
+            Run(100);
+        }
         ClickPoint(Centre(accept));
         Run(100);
         if (gGreatPowers[size_t(buyer)]->fTreasury != before) ++fSeen.fOffersAccepted;
@@ -735,6 +750,8 @@ protected:
     }
 
     std::deque<ModalAnswer> fAnswers; // the script's answers to the next windows, in order
+    // What the person takes of an offer on the desk (0 refuses it); unset, the desk's proposal is accepted.
+    std::function<int32_t(const DealRec& offer)> fOfferAmount;
     Seen fSeen;
     uint32_t fQuietUntil = 0;
     bool fGameOver = false;

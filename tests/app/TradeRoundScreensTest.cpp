@@ -17,7 +17,9 @@
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
 #include "platform/RunTimeRandom.h"
 #include "screens/shell/HelpMgr.h"
 #include "screens/trade/DealBook.h"
@@ -29,6 +31,7 @@
 #include "framework/TextFit.h"
 #include "tools/BarTexts.h"
 #include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
@@ -222,6 +225,67 @@ TEST_F(TradeRoundScreensTest, TheRoundPutsTheOfferOnTheDeskHoldsItToTheCargoSpac
     EXPECT_EQ(fPower->GetFreeMerchantCapacity(), free - held);
     EXPECT_FALSE(gTradeMgr->IsWaitingForAnswer() && SameDeal(gTradeMgr->WaitingOffer(), offer))
         << "the round went on past the answered deal";
+}
+
+// The person clicks the desk's buttons while the offer waits (the Forms card, a tab of the book and its
+// close zone, the box of no more offers) and then types the amount and presses Return: after each click the
+// amount field has the keys again, and what was typed is what is bought. The Forms card kept the keys for the
+// window: the field still showed the whole offer, and Return bought all of it.
+TEST_F(TradeRoundScreensTest, AfterEveryButtonOfTheDeskTheAmountFieldTakesTheKeysAndReturnBuysWhatWasTyped)
+{
+    ASSERT_TRUE(Start());
+    SetUpMarket();
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    gSimMgr->DoTradeRound();
+    TOfferDeskPicture* desk = Desk();
+    ASSERT_NE(desk, nullptr);
+    ASSERT_TRUE(gTradeMgr->IsWaitingForAnswer());
+    const DealRec offer = gTradeMgr->WaitingOffer();
+    auto* field = dynamic_cast<TNumberText*>(Find("purc"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_GE(field->fMaximum, 2) << "an offer of more than the one unit typed";
+    const int32_t money = fPower->fTreasury;
+    const int16_t traded = fPower->fTraded[size_t(offer.fCommodity)];
+
+    const auto click = [this](const char* id) {
+        TView* view = Find(id);
+        if (!view) return false;
+        const Rect at = view->GetGlobalFrame();
+        const int x = (at.left + at.right) / 2, y = (at.top + at.bottom) / 2;
+        os::headless::QueueMouseDown(os::NowMs() + 1, x, y);
+        os::headless::QueueMouseUp(os::NowMs() + 20, x, y);
+        Run(150);
+        return true;
+    };
+    // The amount typed over what the field held: BackSpace, then 1.
+    const auto typeOne = [&] {
+        os::headless::QueueKey(os::NowMs() + 1, os::VK_BACK);
+        os::headless::QueueText(os::NowMs() + 20, "1");
+        Run(150);
+    };
+    const struct {
+        const char* fWhat;
+        std::vector<const char*> fClicks;
+    } kCases[] = {
+        {"the Forms card", {"ForM"}},
+        {"a tab of the trade book, then its close zone", {"tabs", "done"}},
+        {"the box of no more offers, ticked and cleared", {"nomo", "nomo"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fWhat);
+        for (const char* id : c.fClicks) ASSERT_TRUE(click(id)) << id;
+        EXPECT_EQ(desk->fBookOpen, 0);
+        EXPECT_EQ(os::GetFocusSurface(), field->fEditControl) << "the field has the keys";
+        typeOne();
+        EXPECT_EQ(field->GetText(), "1");
+        EXPECT_TRUE(gTradeMgr->IsWaitingForAnswer() && SameDeal(gTradeMgr->WaitingOffer(), offer));
+    }
+    EXPECT_FALSE(dynamic_cast<TToggleButton*>(Find("nomo"))->IsOn());
+
+    os::headless::QueueKey(os::NowMs() + 1, os::VK_RETURN);
+    Run(200);
+    EXPECT_EQ(fPower->fTraded[size_t(offer.fCommodity)], traded + 1) << "one bought, as typed";
+    EXPECT_EQ(fPower->fTreasury, money - offer.fPrice);
 }
 
 TEST_F(TradeRoundScreensTest, EscapeRefusesTheOfferWithTheStopFlagAndTheWaitingSheetComesBetweenOffers)
@@ -568,6 +632,38 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     EXPECT_TRUE(At("sold", Point{65, 89}));
     EXPECT_EQ(book->fPictureId, kDealBookPicture);
     EXPECT_FALSE(Find("mark")->IsEnabled());
+}
+
+// The statement holds what the turn's grants and missions took from the treasury, on a row of its own, and
+// its result counts them: it read -$100 while a grant of $1,000 had left the treasury too.
+TEST_F(TradeRoundScreensTest, TheStatementHoldsTheTurnsGrantsAndMissions)
+{
+    ASSERT_TRUE(Start());
+    fPower->fDebtTurns = 0;
+    fPower->fTreasury = 20000;
+    fPower->fCreditLimit = 0;
+    fPower->fDiplomacyPaidTurn = -1; // nothing paid this turn yet
+    int32_t granted = -1, consulate = -1;
+    for (int32_t m = kNumGreatPowers; m < kNumCountries && consulate < 0; ++m)
+        if (gCountries[size_t(m)] && gDiplomacyMgr->GetEmbassyLevel(kLocalPower, m) == 0)
+            (granted < 0 ? granted : consulate) = m;
+    ASSERT_GE(consulate, 0);
+    ASSERT_EQ(TTradeTotalsView::Rows(kLocalPower).size(), 4u) << "nothing paid yet";
+    const int32_t income = fPower->GetNetIncome();
+    ASSERT_TRUE(fPower->SetGrant(granted, 1000 + kGrantRenewed));
+    ASSERT_TRUE(fPower->SetDiplomaticAction(consulate, kActConsulate));
+
+    const std::vector<TradeTotalsRow> rows = TTradeTotalsView::Rows(kLocalPower);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4].fLabel, ListItemText(10048, 45));
+    EXPECT_EQ(rows[4].fAmount, -(1000 + kConsulateCost));
+    EXPECT_EQ(fPower->GetNetIncome(), income - 1000 - kConsulateCost) << "the statement's result";
+    gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+    auto* sold = dynamic_cast<TPageView*>(Find("sold"));
+    ASSERT_NE(sold, nullptr);
+    auto* totals = dynamic_cast<TTradeTotalsLine*>(sold->fLines.back());
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(totals->fHeight, 150) << "room for the row";
 }
 
 // An offer made while no cargo space was left never reached the person: the deal book says so, and keeps

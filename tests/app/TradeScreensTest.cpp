@@ -395,6 +395,50 @@ TEST_F(TradeScreensTest, EachCardAndArrowSaysWhatAClickDoesAndTheScreenSaysWhyTh
     EXPECT_TRUE(os::ShownMessageBoxes().empty());
 }
 
+// A sale that stood above the stock is shown cut to it, and leaving the Board keeps the cut figure as the
+// sale for the turns to come (the rules keep this): the row and its sale card say so while the person can
+// still set it again. A newcomer's sale of clothing, its stock 0 that turn, sold nothing for nine turns
+// without a word.
+TEST_F(TradeScreensTest, ASaleAboveTheStockIsToldCutOnTheBoardAndLeavingTheBoardKeepsTheCut)
+{
+    ASSERT_TRUE(Start());
+    fCity->Stock(kClothing) = 0;
+    fCity->Stock(kSteel) = 2;
+    fCity->Stock(kTimber) = 40;
+    fPower->fStandingBid[kClothing] = 1;
+    fPower->fStandingBid[kSteel] = 9;
+    fPower->fStandingBid[kTimber] = 3;
+    Request(kOptPhTrade);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTrade);
+    const auto cut = [](int32_t commodity, int32_t stood, int32_t shown) {
+        std::string out;
+        FormatText(out, ListItemText(10033, 40),
+                   {ListItemText(10001, commodity), std::to_string(stood), std::to_string(shown)});
+        return out;
+    };
+    const struct {
+        const char* fRow;
+        int32_t fCommodity;
+        std::string fHelp;
+        int32_t fKept; // the sale after the Board is left
+    } kRows[] = {
+        {"gd0 ", kClothing, cut(kClothing, 1, 0), 0},
+        {"ma4 ", kSteel, cut(kSteel, 9, 2), 2},
+        {"rs2 ", kTimber, ListItemText(10001, kTimber), 3},
+    };
+    for (const auto& r : kRows) {
+        SCOPED_TRACE(r.fRow);
+        TTradeCluster* row = Row(r.fRow);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->fHelpText, r.fHelp);
+        if (row->IsOfferOpen() && r.fCommodity != kTimber) EXPECT_EQ(In(row, "offr")->fHelpText, r.fHelp);
+    }
+    EXPECT_NE(cut(kClothing, 1, 0).find(ListItemText(10001, kClothing)), std::string::npos);
+    gViewMgr->ShowScreen(kScreenCity, kLocalPower);
+    Run(50);
+    for (const auto& r : kRows) EXPECT_EQ(fPower->fStandingBid[size_t(r.fCommodity)], r.fKept) << r.fRow;
+}
+
 TEST_F(TradeScreensTest, APowerWithoutMerchantShipsLosesItsOffersButKeepsItsBuyOrders)
 {
     ASSERT_TRUE(Start());

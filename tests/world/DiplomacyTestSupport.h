@@ -28,9 +28,15 @@ public:
     std::vector<Asked> fOffers;
     std::vector<Asked> fIncoming; // {power, code, country, 0}
     int fKindMessages = 0;
+    std::vector<std::string> fKindTitles, fKindTexts;
 
     void ShowMessageBox(const std::string& text, int) override { fMessages.push_back(text); }
-    void ShowMessageOfKind(int, const std::string&, const std::string&) override { ++fKindMessages; }
+    void ShowMessageOfKind(int, const std::string& title, const std::string& text) override
+    {
+        ++fKindMessages;
+        fKindTitles.push_back(title);
+        fKindTexts.push_back(text);
+    }
     uint8_t ShowDiplomacyOffer(int power, int kind, int a, int b) override
     {
         fOffers.push_back({power, kind, a, b});

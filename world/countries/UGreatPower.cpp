@@ -403,6 +403,8 @@ void TGreatPower::TakeOverFrom(TGreatPower& old)
     fScoreMultiplier = old.fScoreMultiplier;
     fScore = old.fScore;
     fUpkeep = old.fUpkeep;
+    fDiplomacyPaid = old.fDiplomacyPaid;
+    fDiplomacyPaidTurn = old.fDiplomacyPaidTurn;
 
     // The lists change hands rather than being copied.
     fNotices.swap(old.fNotices);

@@ -124,6 +124,10 @@ public:
     int32_t fScoreMultiplier = 0;
     int32_t fScore = 0;
     int32_t fUpkeep = 0; // military upkeep paid this turn
+    // What the turn's grants and missions took from the treasury (refunds taken off), for the deal book's
+    // statement; not saved: the turn it counts is kept beside it, and another turn's sum reads 0.
+    int32_t fDiplomacyPaid = 0;
+    int32_t fDiplomacyPaidTurn = -1;
 
     // How the national industry reaches this power (see GreatPowerCityOwner.h).
     TGreatPowerCityOwner fCityOwner{this};
@@ -228,6 +232,8 @@ public:
     virtual int GetMinorTradeFor(int commodity) const;
     virtual int GetMinorTradeSum() const;
     virtual int GetNetIncome() const;
+    // The money the turn's grants and missions took from the treasury (fDiplomacyPaid of this turn).
+    int32_t GetDiplomacyPaid() const;
     virtual void PlaceTradeOrders();
     virtual void AnnounceSuppliers();
     virtual void UseCargoForPurchase(int amount);
@@ -271,6 +277,10 @@ public:
     virtual void NotifyForeignMinister();
     virtual void RaiseSubsidy(int country);
     virtual bool CanAfford(int32_t amount) const;
+    // Whether the treasury and credit hold the amount, the grants in force left aside.
+    bool CanAffordBeforeGrants(int64_t amount) const;
+    // Notes money a grant or mission took from the treasury this turn (a refund negative).
+    void NoteDiplomacyPayment(int32_t amount);
     virtual void AcceptIncomingOffer(int position);
     virtual void RefuseIncomingOffer(int position);
     virtual bool IsOfferPossible(int code, int country) const;

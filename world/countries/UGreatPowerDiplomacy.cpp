@@ -17,6 +17,7 @@
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/map/UMap.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -32,6 +33,8 @@ constexpr int kProvincesForBigEmpire = 9;
 constexpr int kRelationOfFavour = 250;
 constexpr int kItemGrantWarningTitle = 68;
 constexpr int kItemGrantWarningText = 69;
+constexpr int kItemGrantsEndedTitle = 78;
+constexpr int kItemGrantsEndedText = 79;
 constexpr int kMessageKindDiplomatic = 5;
 constexpr int kRelationAfterConquest = 49;
 constexpr int kRelationFreedNation = 110;
@@ -257,13 +260,40 @@ void TGreatPower::ShowNewspaperFor()
 
 void TGreatPower::EndDiplomacyTurn()
 {
+    std::string ended;
     for (int c = 0; c < kNumCountries; ++c) {
         fDiplomaticAction[size_t(c)] = -1;
         const int grant = fGrant[size_t(c)];
         // The grant was paid out this turn; a renewed one is set (and paid) again.
         fGrant[size_t(c)] = -1;
-        if (grant != -1 && (grant & kGrantRenewed)) SetGrant(c, grant);
+        if (grant == -1 || !(grant & kGrantRenewed) || SetGrant(c, grant)) continue;
+        // The treasury cannot pay it again: the grant ends, and the person who gave it is told, each grant on
+        // its line with its amount.
+        std::string name, amount;
+        if (gSimMgr) gSimMgr->GetCountryName(name, c);
+        FormatMoney(GrantAmount(grant), amount);
+        ended += "\n   " + name + ": " + amount;
     }
+    if (!ended.empty() && fHuman && !IsRemote())
+        WorldPromptHooks().ShowMessageOfKind(kMessageKindDiplomatic,
+                                             ListString(kListAdvisors, kItemGrantsEndedTitle),
+                                             ListString(kListAdvisors, kItemGrantsEndedText) + ended);
+}
+
+void TGreatPower::NoteDiplomacyPayment(int32_t amount)
+{
+    const int turn = gSimMgr ? gSimMgr->GetTurn() : 0;
+    if (fDiplomacyPaidTurn != turn) {
+        fDiplomacyPaidTurn = turn;
+        fDiplomacyPaid = 0;
+    }
+    fDiplomacyPaid += amount;
+}
+
+int32_t TGreatPower::GetDiplomacyPaid() const
+{
+    const int turn = gSimMgr ? gSimMgr->GetTurn() : 0;
+    return fDiplomacyPaidTurn == turn ? fDiplomacyPaid : 0;
 }
 
 bool TGreatPower::SetDiplomaticAction(int country, int code)
@@ -288,13 +318,23 @@ bool TGreatPower::SetDiplomaticAction(int country, int code)
     case kActEmbassy: {
         const int32_t cost = code == kActConsulate ? kConsulateCost : kEmbassyCost;
         accepted = CanAfford(cost);
-        if (accepted) AdjustTreasury(-cost);
+        if (accepted) {
+            AdjustTreasury(-cost);
+            NoteDiplomacyPayment(cost);
+        }
         break;
     }
-    case -1:
-        if (fDiplomaticAction[size_t(country)] == kActConsulate) AdjustTreasury(kConsulateCost);
-        else if (fDiplomaticAction[size_t(country)] == kActEmbassy) AdjustTreasury(kEmbassyCost);
+    case -1: {
+        const int16_t pending = fDiplomaticAction[size_t(country)];
+        const int32_t refund = pending == kActConsulate ? kConsulateCost
+                               : pending == kActEmbassy ? kEmbassyCost
+                                                        : 0;
+        if (refund != 0) {
+            AdjustTreasury(refund);
+            NoteDiplomacyPayment(-refund);
+        }
         break;
+    }
     default: break;
     }
     if (accepted) fDiplomaticAction[size_t(country)] = int16_t(code);
@@ -323,10 +363,12 @@ bool TGreatPower::SetGrant(int country, int grant)
         if (current != -1) {
             fCommittedGrants -= GrantAmount(current);
             AdjustTreasury(GrantAmount(current));
+            NoteDiplomacyPayment(-GrantAmount(current));
         }
         if (grant != -1) {
             fCommittedGrants += GrantAmount(grant);
             AdjustTreasury(-GrantAmount(grant));
+            NoteDiplomacyPayment(GrantAmount(grant));
         }
         fGrant[size_t(country)] = int16_t(grant);
     }
@@ -377,8 +419,13 @@ int TGreatPower::GetTotalGrants() const
 
 bool TGreatPower::CanAfford(int32_t amount) const
 {
+    return CanAffordBeforeGrants(int64_t(amount) + fCommittedGrants);
+}
+
+bool TGreatPower::CanAffordBeforeGrants(int64_t amount) const
+{
     const int64_t available = std::max<int64_t>(0, int64_t(fTreasury) + fCreditLimit / 100);
-    return available - fCommittedGrants - amount >= 0;
+    return available - amount >= 0;
 }
 
 void TGreatPower::NotifyForeignMinister()

@@ -209,7 +209,8 @@ int TGreatPower::GetMinorTradeSum() const
 
 int TGreatPower::GetNetIncome() const
 {
-    const int64_t net = int64_t(GetMinorTradeSum()) + fSalesTotal + fPurchasesTotal - fUpkeep - fInterestPaid;
+    const int64_t net = int64_t(GetMinorTradeSum()) + fSalesTotal + fPurchasesTotal - fUpkeep -
+                        fInterestPaid - GetDiplomacyPaid();
     return int(std::clamp<int64_t>(net, INT32_MIN, INT32_MAX));
 }
 

@@ -65,6 +65,22 @@ int sCommandsWaiting = 0;
 
 // --- Checks of actions --------------------------------------------------------------------------
 
+namespace {
+
+// Why the great power cannot pay for a mission, or 0 when it can: the order asks what
+// `TGreatPower::CanAfford` asks (the treasury and credit less the grants in force), and the bar and the click
+// ask the same, so an order the bar offers is never refused by the click. When the grants in force are what
+// leaves too little, the reason says so: the treasury shown may well hold the cost.
+int MissionRefusal(int from, int32_t cost, int unpaid, int unpaidBesideGrants)
+{
+    const TGreatPower* power = Power(from);
+    if (!power) return unpaid;
+    if (power->CanAfford(cost)) return 0;
+    return power->fCommittedGrants > 0 && power->CanAffordBeforeGrants(cost) ? unpaidBesideGrants : unpaid;
+}
+
+} // namespace
+
 bool TDiplomacyMgr::CheckAction(int from, int to, int check)
 {
     int reason = 0;
@@ -77,7 +93,6 @@ bool TDiplomacyMgr::CheckAction(int from, int to, int check)
         const bool great = IsGreatPower(to);
         const bool atWar = AreAtWar(from, to);
         const int state = GetTreatyState(from, to);
-        const int32_t treasury = Exists(from) ? gCountries[from]->fTreasury : 0;
         switch (check) {
         case 2:
             if (level != 2) reason = 1;
@@ -88,6 +103,9 @@ bool TDiplomacyMgr::CheckAction(int from, int to, int check)
             if (!great) reason = 3;
             else if (atWar) reason = 2;
             else if (state == kTreatyAlliance) reason = 17;
+            // The power's own order takes an alliance only with an embassy there, as the empire and the
+            // pact: the bar and the click ask it too.
+            else if (level != 2) reason = 1;
             break;
         case 4:
             if (level != 2) reason = 1;
@@ -115,13 +133,13 @@ bool TDiplomacyMgr::CheckAction(int from, int to, int check)
         case 14:
             if (level != 0) reason = 9;
             else if (atWar) reason = 2;
-            else if (treasury < 500) reason = 22;
+            else reason = MissionRefusal(from, kConsulateCost, 22, 24);
             break;
         case 15:
             if (level == 0) reason = 10;
             else if (level == 2) reason = 11;
             else if (atWar) reason = 2;
-            else if (treasury < 5000) reason = 21;
+            else reason = MissionRefusal(from, kEmbassyCost, 21, 25);
             break;
         default: break;
         }

@@ -174,7 +174,8 @@ TEST(Treaties, ActionChecksAndTheirReasons)
         {2, 2, kTreatyNormal, false, 0, 8, 0},     {2, 1, kTreatyNormal, false, 0, 8, 1},
         {2, 2, kTreatyWar, false, 0, 8, 2},        {2, 2, kTreatyNormal, false, 0, 1, 18},
         {3, 2, kTreatyNormal, false, 0, 8, 3},     {3, 2, kTreatyAlliance, false, 0, 1, 17},
-        {3, 0, kTreatyNormal, false, 0, 1, 0},     {4, 2, kTreatyNonAggression, false, 0, 8, 16},
+        {3, 0, kTreatyNormal, false, 0, 1, 1},     {3, 2, kTreatyNormal, false, 0, 1, 0},
+        {4, 2, kTreatyNonAggression, false, 0, 8, 16},
         {4, 2, kTreatyNormal, false, 0, 1, 15},    {4, 2, kTreatyNormal, false, 0, 8, 0},
         {5, 0, kTreatyWar, false, 0, 1, 5},        {5, 0, kTreatyWar, true, 0, 1, 0},
         {5, 0, kTreatyNormal, false, 0, 1, 5},     {6, 0, kTreatyWar, true, 0, 8, 6},
@@ -197,9 +198,49 @@ TEST(Treaties, ActionChecksAndTheirReasons)
         d.fTreatyState[0][size_t(c.target)] = d.fTreatyState[size_t(c.target)][0] = int16_t(c.state);
         d.fTreatyTurn[0][size_t(c.target)] = d.fTreatyTurn[size_t(c.target)][0] = int16_t(c.warBeforeThisTurn ? 3 : 20);
         p->fTreasury = c.treasury;
+        p->fCreditLimit = 0;
         d.fRefusal = 99;
         EXPECT_EQ(d.CheckAction(0, c.target, c.check), c.reason == 0) << "check " << c.check << " case reason " << c.reason;
         EXPECT_EQ(d.fRefusal, c.reason == 0 ? 99 : c.reason) << "check " << c.check;
+    }
+}
+
+// A mission is allowed as the power's own order takes it: with the treasury and credit less the grants in
+// force. The check asked the treasury alone, and a consulate it allowed was refused by the order without a
+// word; when the grants are what leaves too little, the reason says so.
+TEST(Treaties, AMissionIsAllowedAsTheOrderTakesItWithTheGrantsInForceAndTheCredit)
+{
+    const struct {
+        int check;
+        int embassy;
+        int32_t treasury;
+        int32_t creditLimit; // in hundredths
+        int32_t grants;      // in force
+        int reason;          // 0 allowed
+    } cases[] = {
+        {14, 0, 1400, 0, 1000, 24},    {14, 0, 1500, 0, 1000, 0},  {14, 0, 499, 0, 0, 22},
+        {14, 0, 300, 150000, 1000, 0}, {14, 0, 300, 20000, 0, 0},  {14, 0, 300, 10000, 1000, 22},
+        {15, 1, 5999, 0, 1000, 25},    {15, 1, 6000, 0, 1000, 0},  {15, 1, 4999, 0, 0, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("check " + std::to_string(c.check) + " treasury " + std::to_string(c.treasury) +
+                     " grants " + std::to_string(c.grants));
+        DipWorld world;
+        TGreatPower* p = world.MakePower(0);
+        world.MakeNation(8);
+        TDiplomacyMgr& d = world.fDiplomacy;
+        d.fEmbassy[0][8] = d.fEmbassy[8][0] = int16_t(c.embassy);
+        p->fTreasury = c.treasury;
+        p->fCreditLimit = c.creditLimit;
+        p->fCommittedGrants = c.grants;
+        d.fRefusal = 99;
+        const bool allowed = d.CheckAction(0, 8, c.check);
+        EXPECT_EQ(allowed, c.reason == 0);
+        EXPECT_EQ(d.fRefusal, c.reason == 0 ? 99 : c.reason);
+        // What the check allows, the order takes; what it refuses, the order refuses.
+        const int32_t before = p->fTreasury;
+        EXPECT_EQ(p->SetDiplomaticAction(8, c.check == 14 ? kActConsulate : kActEmbassy), allowed);
+        EXPECT_EQ(p->fTreasury, before - (allowed ? (c.check == 14 ? kConsulateCost : kEmbassyCost) : 0));
     }
 }
 
@@ -305,6 +346,74 @@ TEST(PowerDiplomacy, GrantsArePaidRefundedAndRenewed)
     // A grant the treasury cannot cover is refused.
     EXPECT_FALSE(p->SetGrant(8, 5000));
     EXPECT_EQ(p->fGrant[8], -1);
+}
+
+// A grant given every turn that the treasury cannot pay again ends, and the person who gave it is told which
+// grants ended with their amounts; grants it can pay are paid again, and a computer's power tells nobody.
+TEST(PowerDiplomacy, ARenewedGrantTheTreasuryCannotPayAgainEndsAndThePersonIsTold)
+{
+    for (const bool human : {true, false}) {
+        SCOPED_TRACE(human ? "a person's power" : "the computer's power");
+        DipWorld world;
+        TGreatPower* p = world.MakePower(0);
+        world.MakeNation(8);
+        world.MakeNation(9);
+        p->fHuman = human ? 1 : 0;
+        p->fTreasury = 4000;
+        p->fCreditLimit = 0;
+        ASSERT_TRUE(p->SetGrant(8, 3000 + kGrantRenewed));
+        ASSERT_TRUE(p->SetGrant(9, 1000 + kGrantRenewed));
+        ASSERT_EQ(p->fTreasury, 0);
+        p->PayGrant(8);
+        p->PayGrant(9);
+        p->fTreasury = 1500; // the turn brought $1,500: the $1,000 grant is paid again, the $3,000 one is not
+        std::vector<std::string>& advisers = world.fSim.fStringLists[kListAdvisors];
+        advisers.assign(80, std::string());
+        advisers[78] = "Grants Ended";
+        advisers[79] = "These grants ended:";
+        world.fPrompts.fKindTexts.clear();
+        p->EndDiplomacyTurn();
+        EXPECT_EQ(p->fGrant[8], -1) << "ended";
+        EXPECT_EQ(p->fGrant[9], 1000 + kGrantRenewed) << "paid again";
+        EXPECT_EQ(p->fTreasury, 500);
+        EXPECT_EQ(p->fCommittedGrants, 1000);
+        if (!human) {
+            EXPECT_TRUE(world.fPrompts.fKindTexts.empty());
+            continue;
+        }
+        ASSERT_EQ(world.fPrompts.fKindTexts.size(), 1u);
+        const std::string& told = world.fPrompts.fKindTexts[0];
+        EXPECT_EQ(told.find("These grants ended:\n"), 0u) << told;
+        EXPECT_NE(told.find("$3,000"), std::string::npos) << told;
+        EXPECT_EQ(told.find("$1,000"), std::string::npos) << "the grant paid again is not named: " << told;
+        EXPECT_EQ(world.fPrompts.fKindTitles.back(), "Grants Ended");
+    }
+}
+
+// What the turn's grants and missions take from the treasury, refunds taken off, is the statement's; the next
+// turn starts from nothing.
+TEST(PowerDiplomacy, TheTurnsGrantsAndMissionsAreCountedForTheStatement)
+{
+    DipWorld world;
+    TGreatPower* p = world.MakePower(0);
+    world.MakeNation(8);
+    world.MakeNation(9);
+    world.fSim.fTurn = 5;
+    p->fTreasury = 20000;
+    p->fCreditLimit = 0;
+    const int32_t income = p->GetNetIncome();
+    ASSERT_TRUE(p->SetGrant(8, 1000 + kGrantRenewed));
+    ASSERT_TRUE(p->SetDiplomaticAction(9, kActConsulate));
+    EXPECT_EQ(p->GetDiplomacyPaid(), 1500);
+    EXPECT_EQ(p->GetNetIncome(), income - 1500);
+    ASSERT_TRUE(p->SetDiplomaticAction(9, -1)); // withdrawn: refunded
+    ASSERT_TRUE(p->SetGrant(8, 3000));          // replaced: $1,000 back, $3,000 paid
+    EXPECT_EQ(p->GetDiplomacyPaid(), 3000);
+    EXPECT_EQ(p->fTreasury, 17000);
+    world.fSim.fTurn = 6;
+    EXPECT_EQ(p->GetDiplomacyPaid(), 0) << "a new turn";
+    ASSERT_TRUE(p->SetGrant(8, 1000 + kGrantRenewed));
+    EXPECT_EQ(p->GetDiplomacyPaid(), -2000) << "the $3,000 refunded, $1,000 paid";
 }
 
 TEST(PowerDiplomacy, GrantsWarmRelationsWhereThereIsAnEmbassy)
