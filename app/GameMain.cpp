@@ -23,6 +23,7 @@
 #include "oslayer/ReadAccess.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
+#include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/map/UMap.h"
@@ -886,7 +887,13 @@ int RunTalvorensia(int argc, char** argv)
                                 QuotedName(os::ResolvePath(info.fFileName)).c_str(),
                                 gSimMgr ? int(gSimMgr->GetTurn()) : 0);
                     std::fflush(stdout);
-                    if (shotAtExit || options.fFrameBmpPath.empty()) ArmQuitTimer(0);
+                    // The load posted the step it resumes (a save between turns begins the next one): nobody
+                    // plays on, so it never runs. A picture timed by --frame-bmp-after shows the game going on
+                    // to where it waits for the person, as a window would.
+                    if (shotAtExit || options.fFrameBmpPath.empty()) {
+                        ForgetPostedSteps();
+                        ArmQuitTimer(0);
+                    }
                 }
                 const int loopCode = os::RunLoop(FrameworkIdleFunc());
                 // What was posted and not yet run when the game ended (a battle's next move) is let go.

@@ -167,6 +167,12 @@ TEST_F(EscapeOneWayOutTest, EscapeFindsTheWayOutOfEachKindOfBox)
 TEST_F(EscapeOneWayOutTest, TheFirstEscapeClosesTheBriefingInFrontAndNotTheScreen)
 {
     ASSERT_TRUE(StartGame("Escape", kLocalPower, 1));
+    // The industry screen is opened from the map, as its button there opens it: the game made for the test
+    // stands at the person's turn on the map (a screen returns to the step it interrupted).
+    gSimMgr->fRunningPhase = kPhMap;
+    gSimMgr->fPhase = kPhWaitingToEndTurn;
+    gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);
+    Run(100);
     WatchAndPressEscape(); // a window an Escape opens (the map's game menu) is left by Escape
     gSimMgr->RequestScreen(kOptPhCity);
     Run(300);

@@ -270,7 +270,10 @@ TEST_F(GameHooksTest, AHeadlessStartWithOnlyASavedGameEndsOnceItIsLoaded)
                            "); nobody can play it without a window, so the run ends\n");
         if (!extra.empty()) EXPECT_EQ(os::FileSize(shot), int64_t(54 + 1024 + 640 * 480));
         EXPECT_EQ(FileBytes("Save/seed.tlv"), saved);
-        EXPECT_FALSE(os::FileExists(fGame + "/Save/slotA.tlv")); // no turn began, so nothing autosaved
+        // No turn began, so nothing autosaved; a picture timed after the load shows the game gone on to where
+        // it waits for the person (the next turn's Gazette, which autosaves), as a window would.
+        if (extra.size() < 4) EXPECT_FALSE(os::FileExists(fGame + "/Save/slotA.tlv"));
+        os::RemoveFile(fGame + "/Save/slotA.tlv");
         os::StartBackend(os::BackendKind::kHeadless);
     }
 }
