@@ -1015,9 +1015,15 @@ void TViewMgr::ShowFleetRosterPage(const std::any& taskForce)
 
 bool TViewMgr::ShowCivReport(const std::any& unit)
 {
-    // A report that could not be shown leaves the unit's job as it is.
-    const std::optional<FourCC> answer = RunRecordDialog(kCivReportWindow, unit, 0, 0);
-    return !answer || *answer == MakeFourCC("okay");
+    // Only its Cancel button stops the work: Return and Escape answer as OK, which leaves the job as it is,
+    // as does a report that could not be shown.
+    TWindow* window = MakeDialog(kCivReportWindow, true, false);
+    TView* dialog = RequireView(window, MakeFourCC("DLOG"));
+    if (!dialog) return true;
+    if (TDialogContent* content = ContentOf(dialog)) content->SetUpDialog(unit, 0, 0);
+    window->SetDefaultAndCancel(MakeFourCC("okay"), MakeFourCC("okay"));
+    Place(window);
+    return PoseCloseAndFree(window) != MakeFourCC("canc");
 }
 
 bool TViewMgr::ShowArmyReport(int32_t province, const std::any& counts)

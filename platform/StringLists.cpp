@@ -34,7 +34,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10017, 1, 6, "combat report: the soldiers of the power at the controls"},
     StringListUse{10018, 1, 6, "combat report: other nations' soldiers"},
     StringListUse{10020, 1, 11, "civilian report: place, work and turns"},
-    StringListUse{10020, 13, 15, "civilian report: titles"},
+    StringListUse{10020, 13, 15, "civilian report: title and the captions of its buttons"},
     StringListUse{10021, 1, 9, "civilian report: what each kind develops"},
     StringListUse{10022, 1, 10, "army panels: unit class names by class 0-9"},
     StringListUse{10022, 11, 22, "intelligence estimate: unidentified units, class names of several"},

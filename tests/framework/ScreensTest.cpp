@@ -1162,7 +1162,7 @@ TEST_F(ViewMgrTest, TemplateDialogsHandTheirRecordToTheirViewAndAnswerByTheButto
          [&] { return std::to_string(gViewMgr->ShowCivReport(rec)); },
          {"set up DLOG rec 0 0"}},
         {"civilian report, cancel the job",
-         MakeFourCC("cncl"),
+         MakeFourCC("canc"),
          [&] { return std::to_string(gViewMgr->ShowCivReport(rec)); },
          {"set up DLOG rec 0 0"}},
         {"army report",
