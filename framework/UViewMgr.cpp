@@ -569,6 +569,10 @@ bool TViewMgr::ShowMessageFromList(int32_t list, int32_t index, int32_t pictureI
     return ShowMessageBox(text, MessagePictureSpec{}, pictureIndex, withCancel);
 }
 
+namespace {
+constexpr int32_t kMessageTextMargin = 8; // a message box's text from the sides of its field
+} // namespace
+
 bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const char* text, int32_t length,
                              const MessagePictureSpec& picture, int32_t pictureIndex, bool withCancel)
 {
@@ -626,6 +630,9 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
     }
 
     if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")))) {
+        // The text keeps a margin from the sides of its field, which the pane fills to the pixel.
+        info->fInset.left = std::max<int32_t>(info->fInset.left, kMessageTextMargin);
+        info->fInset.right = std::max<int32_t>(info->fInset.right, kMessageTextMargin);
         info->SetTextStyle(style, false);
         info->SetText(std::string(text ? text : "", text ? size_t(std::max(0, length)) : 0), false);
         // A long text gets 10 more pixels at the top; a text that still does not fit scrolls.
