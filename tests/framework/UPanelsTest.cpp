@@ -1096,12 +1096,16 @@ TEST_F(PanelsTest, ARefusedArrowOrBarClickSaysWhyInTheInfoBar)
         {"labour", 3, 4, 9, 9, kOrderLimitLabour, "No labour."},
         {"money", 3, 4, 9, 9, kOrderLimitMoney, "No money."},
     };
+    const auto order = [](const Case& c) {
+        OrderFacts facts{true, 8, c.fInput1, c.fInput2, c.fStock1, c.fStock2, 0, 0, 0, 0, 2};
+        facts.fLimit = c.fLimit;
+        return facts;
+    };
+    fIndustry.fOrders[11] = order(kCases[0]);
+    steel->DoPostCreate(0);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.fName);
-        OrderFacts facts8{true, 8, c.fInput1, c.fInput2, c.fStock1, c.fStock2, 0, 0, 0, 0, 2};
-        facts8.fLimit = c.fLimit;
-        fIndustry.fOrders[11] = facts8;
-        steel->DoPostCreate(0);
+        fIndustry.fOrders[11] = order(c);
         // Past the mark, the bar's right end: the order goes to its most, and the bar says why.
         bar->ShowText("(before)");
         ClickView(steelBar, 79, 4);
