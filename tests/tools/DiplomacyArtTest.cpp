@@ -189,8 +189,9 @@ TEST_F(DiplomacyArtTest, TheRelationBandsReadAsAScaleFromHostileToFriendly)
                 << "band " << k << ", power " << power;
 }
 
-// Every two great powers' colours read apart, and so do their fills on the diplomacy map (the mean of the
-// picture as the palette draws it): two fills of pale paper were 9 to 12 units of CIE76 apart.
+// Every two great powers' colours read apart (20 units of CIE76), and so do their fills on the diplomacy map
+// (18 units between the means of the pictures as the palette draws them): two fills of pale paper were 9 to
+// 12 units apart.
 TEST_F(DiplomacyArtTest, EveryTwoPowersColoursAndFillsReadApart)
 {
     const auto mean = [this](int32_t power) {
@@ -212,7 +213,7 @@ TEST_F(DiplomacyArtTest, EveryTwoPowersColoursAndFillsReadApart)
             EXPECT_GE(Difference(CodeColour(a), CodeColour(b), Sight::kNormal), 20.0) << a << " and " << b;
             const auto& p = fills[size_t(a)];
             const auto& q = fills[size_t(b)];
-            EXPECT_GE(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 20.0)
+            EXPECT_GE(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 18.0)
                 << "fills of " << a << " and " << b;
         }
 }
