@@ -57,14 +57,14 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0x440bfe19a3e300d7ull;
+constexpr uint64_t kSaveScreenHash = 0xafd5b4402bb1b9a7ull;
 constexpr uint64_t kLoadScreenHash = 0xa6f6bf9fa9a85bd6ull;
-constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
+constexpr uint64_t kPreferencesHash = 0x8e9c95780a7831b5ull;
 constexpr uint64_t kHighScoresHash = 0x18b9927198bda76cull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
 constexpr uint64_t kCreditsHash = 0x81dca580c42468adull;
-constexpr uint64_t kNoticeOverGazetteHash = 0x6f10b4dc443f9834ull;
+constexpr uint64_t kNoticeOverGazetteHash = 0x8a0eaf24f441c899ull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;
