@@ -356,10 +356,9 @@ int32_t TOrderWindowView::DoEvent(int32_t number, TEventHandler* source, TEvent*
                 SelectCell(row);
             }
             const bool up = from->fIdentifier == MakeFourCC("plus");
-            // A refused "+" says why in the information bar, where it stays until the pointer moves on (told
-            // for the button, it was the button's own help the bar kept).
+            // A refused "+" says why in the information bar, beside the button the player pressed.
             if (!StepRow(row, up) && up && gInfoBar)
-                gInfoBar->ShowText(RefusedOrderText(fCity, RowOrder(row)));
+                gInfoBar->ShowTextFor(RefusedOrderText(fCity, RowOrder(row)), from->GetGlobalFrame());
         }
     }
     return TBuildingView::DoEvent(number, source, event);
