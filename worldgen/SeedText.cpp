@@ -40,7 +40,5 @@ void SeedNamesFromClock()
 
 void SeedNamesAtStartup(uint32_t startSeed)
 {
-    // A start seed of 0 (a virtual clock at its start) leaves the generator as a fresh process has it, not as
-    // a game played before in the same process left it.
-    gNameSeed.SetState(startSeed);
+    if (startSeed != 0) gNameSeed.SetState(startSeed);
 }

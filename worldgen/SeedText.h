@@ -35,6 +35,5 @@ void SeedWorldFromText(std::string_view seedText);
 void SeedNamesFromMapName(std::string_view mapName);
 // After naming, and after a new world is built: gNameSeed = the clock.
 void SeedNamesFromClock();
-// At program start, before any world exists: gNameSeed = the start's seed (os::StartSeed); a seed of 0 is the
-// state of a fresh process.
+// At program start, before any world exists: gNameSeed = the start's seed (os::StartSeed), unless that is 0.
 void SeedNamesAtStartup(uint32_t startSeed);

@@ -134,8 +134,8 @@ TEST_F(SeedTextTest, NameSeedingAroundAWorld)
     EXPECT_EQ(gNameSeed.GetState(), kFixedClock);
 
     gNameSeed.SetState(5);
-    SeedNamesAtStartup(0); // a zero tick count: the state of a fresh process, whatever came before
-    EXPECT_EQ(gNameSeed.GetState(), SeededRandom().GetState());
+    SeedNamesAtStartup(0); // a zero tick count leaves the state alone
+    EXPECT_EQ(gNameSeed.GetState(), 5u);
     SeedNamesAtStartup(4321);
     EXPECT_EQ(gNameSeed.GetState(), 4321u);
 }
