@@ -25,6 +25,7 @@
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
+#include "platform/RunTimeRandom.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/map/UMap.h"
 #include "app/SavedWorldParts.h"
@@ -32,8 +33,10 @@
 #include "world/text/NameCheck.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/map/MapSetup.h"
 #include "world/turn/StartScript.h"
 #include "worldgen/GameMapMaker.h"
+#include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
 
 #include <algorithm>
@@ -818,7 +821,18 @@ int RunTalvorensia(int argc, char** argv)
         return kExitBadCommandLine;
     }
     if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);
-    if (options.fAutoPlay) return RunAutoPlay(options);
+    if (options.fAutoPlay) {
+        // An automatic run seeds and draws the generators for its own world; the process goes on with them as
+        // they were before it, so that a game started next in it names and draws as it would have.
+        const uint32_t names = gNameSeed.GetState();
+        const uint32_t map = gMapSeed.GetState();
+        const uint32_t runTime = GetRunTimeRandState();
+        const int result = RunAutoPlay(options);
+        gNameSeed.SetState(names);
+        gMapSeed.SetState(map);
+        SetRunTimeRandState(runTime);
+        return result;
+    }
     if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
     if (!options.fCompareSaves.empty()) return RunCompareSaves(options);
     const std::string previousFolder = os::GameFolder();

@@ -194,6 +194,9 @@ void ComposeInto(std::vector<uint8_t>& frame, SurfaceId parent)
 void InstallSurfaceRouting()
 {
     State().fQueuedBehindKey = 0;
+    // The pointer of a window shown before is not this one's: it stands where a fresh start has it (an
+    // earlier game's pointer, left at an edge, would scroll this game's map or light what lies under it).
+    State().fCursor = IntPoint{};
     State().fCursorKnown = false;
     SetMessageRouter(Route);
     SetPaintHook(ProducePaint);

@@ -1460,9 +1460,12 @@ TEST_F(DispatchTest, AnOfferLeftUnansweredByAMachineHandedOverIsAnsweredAndTheRo
             gGreatPowers[p]->fTradeBid.fill(0);
             gGreatPowers[p]->fMerchantCapacity = gGreatPowers[p]->fFreeMerchantCapacity = 40;
         }
+        // Each row starts a trade turn afresh: what the row before sold (the computer that took power 2 may
+        // have bought the wool, as its foreign minister drawn from the run-time generator decides) is gone.
         for (int m = kFirstMinor; m < kNumCountries; ++m) {
             fGame.Minor(m).fOrders.fill(0);
             fGame.Minor(m).fStock.fill(0);
+            fGame.Minor(m).fSold.fill(0);
         }
         // A nation sells wool, and only power 2 bids for it.
         fGame.Minor(8).fOrders[kWool] = 5;

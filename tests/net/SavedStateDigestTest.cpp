@@ -27,6 +27,7 @@
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"
 
@@ -97,6 +98,7 @@ TEST(NavyReadBackTest, ATaskForcesShipsComeBackInTheirOrder)
 {
     InstallArmyManager();
     InstallNavy();
+    const bool hadCivilians = gCivMgr != nullptr;
     {
         gametest::TGame game;
         for (const char* name : {"Aurora", "Boreas", "Cassia"}) {
@@ -142,6 +144,9 @@ TEST(NavyReadBackTest, ATaskForcesShipsComeBackInTheirOrder)
             expectAsBefore("read from a navy stream");
         }
     }
+    // The load made the civilians' manager the small game has none of: it goes with the game, or a later test's
+    // game that makes its own loses it.
+    if (!hadCivilians) delete gCivMgr;
     RemoveNavy();
     RemoveArmyManager();
 }
