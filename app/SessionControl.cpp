@@ -72,6 +72,10 @@ public:
         RenewMultiplayerMgr();
         ForgetPostedSteps();
         StartNewGame(0);
+        // The new game's first step (its start menu) is taken here, before the set-up shows: posted, it could
+        // wait under the box that told why the session ended and then run over the set-up.
+        ForgetPostedSteps();
+        if (gSimMgr) gSimMgr->Step();
         if (GetLoungeHooks().fBeginSetup) GetLoungeHooks().fBeginSetup();
     }
 };
