@@ -125,7 +125,7 @@ protected:
                 window->Dismiss(MakeFourCC("okay"), true);
                 return 0;
             }
-            if (gViewMgr->fCurrentScreen == kScreenMainMap || fAnswered) return 0;
+            if (fAnswered) return 0;
             fAnswered = true;
             fScreenWhenAnswered = gViewMgr->fCurrentScreen;
             if (auto* field = dynamic_cast<TEditText*>(window->FindSubView(MakeFourCC("plan")))) {
@@ -174,8 +174,10 @@ TEST_P(ScreenLeftInItsOwnEventTest, TheHandlerThatPosedAWindowDoesNotTouchTheScr
         os::headless::QueueKey(now, 'P');
     }
     for (int i = 0; i < 200 && !fAnswered; ++i) Run(50);
-    ASSERT_TRUE(fAnswered) << "the hand's window was posed and the map gave way under it";
-    EXPECT_NE(fScreenWhenAnswered, kScreenMainMap);
+    ASSERT_TRUE(fAnswered) << "the hand's window was posed";
+    // The button's step waits for the window to go (no step runs under a window the person has posed): the
+    // map stands while the window is answered, and gives way after.
+    EXPECT_EQ(fScreenWhenAnswered, kScreenMainMap);
     for (int i = 0; i < 40 && !gModalWindows.empty(); ++i) Run(50);
     Run(500);
     EXPECT_TRUE(gModalWindows.empty()) << "the hand's window closed";
