@@ -191,8 +191,8 @@ void CMainFrame::OnNextPhase(uintptr_t ticket)
     if (os::ModalDepth() > 0 && gHoldsSteps && gHoldsSteps()) {
         // The loop of a window the person has posed (no step posed it) delivered this one: the turn waits
         // until the window is gone, as it waits for the person anywhere else.
+        if (fHeldSteps.empty()) fStepsPostedAtHold = sStepsPosted;
         fHeldSteps.push_back(ticket);
-        fStepsPostedAtHold = sStepsPosted;
         return;
     }
     static const int kMarker = 0;
@@ -228,8 +228,10 @@ void CMainFrame::ReleaseHeldSteps()
     if (fHeldSteps.empty() || os::ModalDepth() > 0) return;
     std::vector<uintptr_t> held;
     held.swap(fHeldSteps);
-    if (sStepsPosted > fStepsPostedAtHold) return; // asked for anew: see the declaration
-    for (const uintptr_t ticket : held) PostStepTicket(ticket);
+    // Asked for anew since the first was held (see the declaration): only the steps asked for since run.
+    const bool askedAnew = sStepsPosted > fStepsPostedAtHold;
+    for (const uintptr_t ticket : held)
+        if (!askedAnew || ticket > fStepsPostedAtHold) PostStepTicket(ticket);
 }
 
 void PostNextPhase()

@@ -64,7 +64,7 @@ public:
     // The last modal loop has ended: the steps held under it are posted again, in the order they came, unless
     // an order given in the window asked for the turn's next step itself meanwhile (the game menu's Save asks
     // for its screen; the turn goes back to the step held once the screen is done): they are dropped then,
-    // as running them too would skip a step of the turn.
+    // as running them too would skip a step of the turn; the window's own, if it was held too, is posted.
     void ReleaseHeldSteps();
     // Kept, held or running: the turn engine is under way, and waits for no answer of the person's.
     bool StepsUnderWay() const { return fDeferredSteps > 0 || !fHeldSteps.empty(); }
@@ -77,7 +77,7 @@ public:
 private:
     int32_t fDeferredSteps = 0;        // steps asked for while one ran
     std::vector<uintptr_t> fHeldSteps; // tickets of the steps held under the person's window, oldest first
-    uintptr_t fStepsPostedAtHold = 0;  // how many steps had been asked for when the last one was held
+    uintptr_t fStepsPostedAtHold = 0;  // how many steps had been asked for when the first one was held
 };
 
 extern CMainFrame* gMainFrame;

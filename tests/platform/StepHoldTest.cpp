@@ -65,14 +65,16 @@ TEST_F(StepHoldTest, AStepWaitsUnderThePersonsWindowAndRunsOnceAfterIt)
         const char* fName;
         bool fHolds;
         bool fAskedAnewInTheWindow;
+        bool fABoxAfterIt; // so the window's own step arrives, and is held, under the window
         int fStepsUnderTheWindow;
         int fStepsAfter;
     };
     const Case cases[] = {
-        {"held, then run", true, false, 0, 1},
-        {"held, then replaced by the step the window asked for", true, true, 0, 1},
-        {"a game that does not hold them runs it under the window", false, false, 1, 0},
-        {"a game that does not hold them: the window's step runs after it", false, true, 1, 1},
+        {"held, then run", true, false, false, 0, 1},
+        {"held, then replaced by the step the window asked for", true, true, false, 0, 1},
+        {"held, then replaced by the window's step held after it", true, true, true, 0, 1},
+        {"a game that does not hold them runs it under the window", false, false, false, 1, 0},
+        {"a game that does not hold them: the window's step runs after it", false, true, false, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
@@ -81,6 +83,7 @@ TEST_F(StepHoldTest, AStepWaitsUnderThePersonsWindowAndRunsOnceAfterIt)
         PostNextPhase();
         PoseWindow(100, [&] {
             if (c.fAskedAnewInTheWindow) PostNextPhase();
+            if (c.fABoxAfterIt) PoseWindow(30);
         });
         EXPECT_EQ(fSteps, c.fStepsUnderTheWindow);
         RunLoop();
