@@ -140,6 +140,14 @@ void ShowGameBehindLoss(int power)
 
 namespace {
 
+// The person's end of a screen (its end-of-turn control, Return): a press while the step an earlier one asked
+// for is still to run asks for nothing more, as a second step would pass the screen after it unseen (two
+// presses at once on the Gazette ended the turn).
+void PostThePersonsStep()
+{
+    if (!StepUnderWay()) TSimMgr::PostStep();
+}
+
 int32_t RunningPhase()
 {
     return gSimMgr ? gSimMgr->fRunningPhase : -1;
@@ -203,7 +211,7 @@ ToolbarGameHooks MakeToolbarHooks()
         FormatText(text, templ, {arg(0), arg(1), arg(2)}, LanguageWordForms());
         return text;
     };
-    hooks.fPostStep = [] { TSimMgr::PostStep(); };
+    hooks.fPostStep = PostThePersonsStep;
     hooks.fRequestScreen = [](int32_t phase) {
         if (gSimMgr) gSimMgr->RequestScreen(phase);
     };
@@ -370,7 +378,7 @@ void InstallGameHooks()
     GameWindowHooks keys;
     keys.fHasGame = [] { return gSimMgr != nullptr; };
     keys.fRunningPhase = RunningPhase;
-    keys.fPostStep = [] { TSimMgr::PostStep(); };
+    keys.fPostStep = PostThePersonsStep;
     keys.fRequestScreen = [](int32_t phase) {
         if (gSimMgr) gSimMgr->RequestScreen(phase);
     };

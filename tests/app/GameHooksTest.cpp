@@ -615,6 +615,28 @@ TEST_F(GameHooksTest, EachBoughtTechnologyHasItsPageAndReturnOrTheEndControlShow
     EXPECT_NE(gSimMgr->fPhase, kPhTechnology);
 }
 
+// A person who presses Return twice at once on the Gazette closes it once: the second press, while the step
+// the first asked for is still to run, asks for no second step (that one would end the turn unplayed).
+TEST_F(GameHooksTest, TwoPressesAtOnceOnTheGazetteCloseItOnceAndTheMapWaits)
+{
+    ASSERT_TRUE(Start());
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
+    MakeGame("Presses", 0);
+    gSimMgr->fPhase = kPhNewspaper;
+    gSimMgr->Step();
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenNewspaper);
+    const int16_t turn = gSimMgr->fTurn;
+    const int64_t now = os::NowMs();
+    os::headless::QueueKey(now + 1, os::VK_RETURN);
+    os::headless::QueueKey(now + 1, os::VK_RETURN);
+    os::RunLoopFor(300, FrameworkIdleFunc());
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
+    EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn) << "the map waits for the person";
+    EXPECT_EQ(gSimMgr->fTurn, turn);
+    EXPECT_FALSE(StepUnderWay());
+}
+
 // The running program's land battles read their fields from the data set's battlefield files, through
 // the language's table module.
 TEST_F(GameHooksTest, TheLandBattlesReadTheDataSetsBattlefields)
