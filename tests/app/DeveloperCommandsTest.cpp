@@ -144,6 +144,13 @@ protected:
         os::SetMessageHandler(kBoxWatcher, {});
         InstallWorldPromptHooks(nullptr);
     }
+    // Takes the run's messages one at a time until turn `turn` shows its map, where the run goes on.
+    void PumpToTheMapOfTurn(int16_t turn)
+    {
+        for (int i = 0; i < 20000 && !(gSimMgr->fTurn == turn && gViewMgr->fCurrentScreen == kScreenMainMap);
+             ++i)
+            if (os::PumpOne(FrameworkIdleFunc()) == os::PumpResult::kQuit) break;
+    }
     // Runs the loop until no step has run for a while: the game waits for the person.
     void RunUntilItWaits()
     {
@@ -323,9 +330,7 @@ TEST_F(DeveloperCommandsTest, AKeyPressedWhileTurnsRunOffEndsTheRunAndOpensNothi
     ASSERT_GE(turn, 0);
     RunOff(kTurns);
     // The run goes on to the next turn's map, where the key is pressed.
-    for (int i = 0; i < 20000 && !(gSimMgr->fTurn == turn + 1 && gViewMgr->fCurrentScreen == kScreenMainMap);
-         ++i)
-        if (os::PumpOne(FrameworkIdleFunc()) == os::PumpResult::kQuit) break;
+    PumpToTheMapOfTurn(turn + 1);
     ASSERT_EQ(gSimMgr->fTurn, turn + 1);
     ASSERT_GT(gAutoPlayTurns, 0) << "the run goes on";
     // Due at once: the headless clock stands still while steps follow one another without a wait.
@@ -352,9 +357,7 @@ TEST_F(DeveloperCommandsTest, AClickWhileTurnsRunOffEndsTheRunAndOpensNothing)
     ASSERT_NE(flag, nullptr);
     const Rect at = flag->GetGlobalFrame();
     RunOff(kTurns);
-    for (int i = 0; i < 20000 && !(gSimMgr->fTurn == turn + 1 && gViewMgr->fCurrentScreen == kScreenMainMap);
-         ++i)
-        if (os::PumpOne(FrameworkIdleFunc()) == os::PumpResult::kQuit) break;
+    PumpToTheMapOfTurn(turn + 1);
     ASSERT_EQ(gSimMgr->fTurn, turn + 1);
     ASSERT_GT(gAutoPlayTurns, 0) << "the run goes on";
     fBoxClasses.clear();
@@ -393,9 +396,7 @@ TEST_F(DeveloperCommandsTest, NoTurnPassesUnderAWindowThePersonHasPosed)
     const int16_t turn = StartAtThePersonsMap("Held by the menu", kPerson);
     ASSERT_GE(turn, 0);
     RunOff(kTurns);
-    for (int i = 0; i < 20000 && !(gSimMgr->fTurn == turn + 1 && gViewMgr->fCurrentScreen == kScreenMainMap);
-         ++i)
-        if (os::PumpOne(FrameworkIdleFunc()) == os::PumpResult::kQuit) break;
+    PumpToTheMapOfTurn(turn + 1);
     ASSERT_EQ(gSimMgr->fTurn, turn + 1);
     ASSERT_TRUE(StepUnderWay());
     const int32_t steps = fApp->fStepsRun;

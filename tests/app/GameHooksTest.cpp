@@ -85,6 +85,17 @@ protected:
         }
         gSimMgr->SetCurrentPower(localPower);
     }
+    // A computer-only game saved by a program that then ends, as a later run finds it; the turn it stands in.
+    int16_t SaveAComputerGame(const std::string& relative)
+    {
+        if (!Start()) return -1;
+        MakeGame("Runs", -1);
+        if (!gSimMgr || !gAssetMgr->SaveGameDocument(relative)) return -1;
+        const int16_t turn = gSimMgr->GetTurn();
+        End();
+        os::ResetApp();
+        return turn;
+    }
     std::vector<uint8_t> FileBytes(const std::string& relative) const
     {
         std::vector<uint8_t> bytes;
@@ -216,12 +227,8 @@ int RunWithSavedGame(const std::string& folder, const std::string& save)
 TEST_F(GameHooksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensThatSave)
 {
     // A computer-only game saved by the running program.
-    ASSERT_TRUE(Start());
-    MakeGame("Runs", -1);
-    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/seed.tlv"));
-    const int16_t turn = gSimMgr->GetTurn();
-    End();
-    os::ResetApp();
+    const int16_t turn = SaveAComputerGame("Save/seed.tlv");
+    ASSERT_GE(turn, 0);
 
     // Each run opens its save and goes on where it was saved, and ends cleanly. Nobody plays the
     // computer-only game: only its newspaper waits (and autosaves), and the key ends each newspaper it finds.
@@ -243,12 +250,8 @@ TEST_F(GameHooksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensTh
 // --frame-bmp-after, once the picture is written). Nobody plays the game on: no turn passes.
 TEST_F(GameHooksTest, AHeadlessStartWithOnlyASavedGameEndsOnceItIsLoaded)
 {
-    ASSERT_TRUE(Start());
-    MakeGame("Runs", -1);
-    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/seed.tlv"));
-    const int16_t turn = gSimMgr->GetTurn();
-    End();
-    os::ResetApp();
+    const int16_t turn = SaveAComputerGame("Save/seed.tlv");
+    ASSERT_GE(turn, 0);
     const std::vector<uint8_t> saved = FileBytes("Save/seed.tlv");
 
     const std::string shot = fGame + "/shot.bmp";
@@ -283,11 +286,7 @@ TEST_F(GameHooksTest, AHeadlessStartWithOnlyASavedGameEndsOnceItIsLoaded)
 // in a window, the box says it and the game goes on as it was.
 TEST_F(GameHooksTest, ASavedGameOfANewerVersionIsToldAsSuchHeadlessAndInAWindow)
 {
-    ASSERT_TRUE(Start());
-    MakeGame("Runs", -1);
-    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/newer.tlv"));
-    End();
-    os::ResetApp();
+    ASSERT_GE(SaveAComputerGame("Save/newer.tlv"), 0);
     std::vector<uint8_t> bytes = FileBytes("Save/newer.tlv");
     ASSERT_GT(bytes.size(), size_t(kSavedGameHeaderSize));
     os::StoreU32LE(bytes.data() + 4, os::LoadU32LE(bytes.data() + 4) + 1);

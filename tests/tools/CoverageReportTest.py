@@ -742,14 +742,18 @@ LAMBDA_SOURCE = """void InstallHooks()
 class Lambdas(unittest.TestCase):
     """A lambda is named by the function that holds it and what it is for, read from the source."""
 
-    def test_table(self):
+    def lambda_source(self):
+        """A source tree holding LAMBDA_SOURCE as app/Hooks.cpp: the tree, the file and its lines."""
         temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_lambdas_')
         self.addCleanup(temporary.cleanup)
         source = temporary.name
         os.makedirs(os.path.join(source, 'app'))
         path = os.path.join(source, 'app', 'Hooks.cpp')
         pathlib.Path(path).write_text(LAMBDA_SOURCE, encoding='utf-8')
-        lines = LAMBDA_SOURCE.splitlines()
+        return source, path, LAMBDA_SOURCE.splitlines()
+
+    def test_table(self):
+        source, path, lines = self.lambda_source()
 
         def body(n, count, line):
             """The call operator of lambda $_n of InstallHooks, its body opening at `line`."""
@@ -788,13 +792,7 @@ class Lambdas(unittest.TestCase):
 
     def test_a_lambda_the_compiler_made_no_code_of_is_never_run(self):
         # Nothing calls it, so no function of the run starts at its body: named by its holder and purpose.
-        temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_lambdas_')
-        self.addCleanup(temporary.cleanup)
-        source = temporary.name
-        os.makedirs(os.path.join(source, 'app'))
-        path = os.path.join(source, 'app', 'Hooks.cpp')
-        pathlib.Path(path).write_text(LAMBDA_SOURCE, encoding='utf-8')
-        lines = LAMBDA_SOURCE.splitlines()
+        source, path, lines = self.lambda_source()
         sort = function('_ZZ12InstallHooksvENK3$_0clEii', 2, path, 7, 7, column=lines[6].rfind('{') + 1)
         export = {'data': [{'functions': [function('_Z12InstallHooksv', 1, path, 2, 17), sort],
                             'totals': {'lines': {'count': 10, 'covered': 5, 'percent': 50.0}}}]}
