@@ -56,6 +56,9 @@ protected:
         gDirectPlay.fHostPlayerId = 0;
         gNetLoopback.clear();
         gSimMgr->fNetworkRole = 0;
+        // A game opened leaves the mark of a loaded game, which a new world made later in this process (a
+        // machine forked by a later test) would take for a load and refuse to make.
+        gLoadingSavedGame = 0;
         fs::remove_all(fFolder);
     }
     // The running game saved as a machine in that role saves it.
