@@ -296,7 +296,7 @@ void InstallLoungeHooks()
         if (index == 0 || MakeFourCC("pro0") + FourCC(index) == saved)
             list->SelectItem(MakeFourCC("pro0") + FourCC(index), false);
     };
-    // The session's notices, in the game's message box as the session's own notes (the pump is off meanwhile).
+    // The session's notices, in the game's message box as its own notes (the pump is off meanwhile).
     NetHooks().fShowMessage = [](const std::string& text) {
         if (gViewMgr) gViewMgr->ShowSessionNote(text);
     };

@@ -656,7 +656,8 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
 void TViewMgr::ShowSessionNote(const std::string& text)
 {
     fNextWithoutCoat = true;
-    RunMessageBox(kKindGameNote, std::string(), text.data(), int32_t(text.size()), MessagePictureSpec{}, 0, false);
+    RunMessageBox(kKindGameNote, std::string(), text.data(), int32_t(text.size()), MessagePictureSpec{}, 0,
+                  false);
     fNextWithoutCoat = false;
 }
 

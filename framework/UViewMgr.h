@@ -213,9 +213,9 @@ public:
     bool ShowMessageFromList(int32_t list, int32_t index, int32_t pictureIndex, bool withCancel);
     bool RunMessageBox(int32_t kind, const std::string& titleTail, const char* text, int32_t length,
                        const MessagePictureSpec& picture, int32_t pictureIndex, bool withCancel);
-    // The network session's own word (a lost link, the host's end, a refusal, a hand-over, who left): "A Note", in
-    // the frame without a coat of arms, as a note without a seat: no minister speaks it, and no power (the power
-    // at the controls may be one this machine no longer plays).
+    // The network session's own word (a lost link, the host's end, a refusal, a hand-over, who left): "A
+    // Note", in the frame without a coat of arms, as a note without a seat: no minister speaks it, and no
+    // power (the power at the controls may be one this machine no longer plays).
     void ShowSessionNote(const std::string& text);
     virtual void ShowEventNotice(int32_t kind, int32_t argument);
     virtual void RunNoticeWindow();

@@ -111,10 +111,10 @@ void TMultiplayerMgr::TakeSeatAnswer(const NetMessage& m)
         GiveSeatBack(s, from);
         return;
     }
-    // The seat's player, back after the computer took its power: told so, in its own words; its part ends. Back
-    // before this host found its old link lost (the seat still held by the old player id, the link silent): the
-    // machine that proves the secret is that player's, so the old link is dead; it is dropped here, and the power
-    // handed over as at any machine's leaving, before the machine hears why.
+    // The seat's player, back after the computer took its power: told so, in its own words; its part ends.
+    // Back before this host found its old link lost (the seat still held by the old player id, the link
+    // silent): the machine that proves the secret is that player's, so the old link is dead; it is dropped
+    // here, and the power handed over as at any machine's leaving, before the machine hears why.
     const uint32_t held = fPlayerIds[size_t(s)];
     const bool oldLink = held != 0 && held != kPlayerGone && held != from && held != GetOwnPlayerId();
     if (proven && (held == 0 || oldLink) && SlotOfPlayer(from) == -1) {
@@ -155,10 +155,10 @@ void TMultiplayerMgr::AskedForSeat(int slot, uint32_t playerId)
         GiveSeatBack(slot, playerId);
         return;
     }
-    // A seat whose player's machine left while the game ran is the computer's now, or is still held by the old
-    // link of a machine that lost it and joined again before this host found the loss: a machine that proves it
-    // held the seat is told that the computer plays its power (TakeSeatAnswer), and does not get it back; one
-    // that cannot prove it hears who holds the seat, and leaves.
+    // A seat whose player's machine left while the game ran is the computer's now, or is still held by the
+    // old link of a machine that lost it and joined again before this host found the loss: a machine that
+    // proves it held the seat is told that the computer plays its power (TakeSeatAnswer), and does not get it
+    // back; one that cannot prove it hears who holds the seat, and leaves.
     if (held != kPlayerGone && other == -1 && fSessionState == kSessionGoing && !fAwaitingStart &&
         fSeatSecrets[size_t(slot)] != 0) {
         AskForSeat(slot, playerId);

@@ -732,8 +732,8 @@ protected:
                     // As the person saw it, for a person to look at (TV_KEEP_FRAMES names a folder).
                     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
                         os::ComposeAndPresent();
-                        os::headless::WriteFrameBmp(std::string(keep) + "/box" + std::to_string(fSeen.fTexts.size()) +
-                                                    ".bmp");
+                        os::headless::WriteFrameBmp(std::string(keep) + "/box" +
+                                                    std::to_string(fSeen.fTexts.size()) + ".bmp");
                     }
                 }
                 fQuietUntil = os::NowMs() + 150;

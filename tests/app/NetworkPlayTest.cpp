@@ -1101,10 +1101,11 @@ TEST_F(ThreeMachinesTest, AGameNameLongerThanANameHoldsMakesOneWorldOnEveryMachi
 // A joining machine whose link is cut at a moment of a turn (before its report of the turn's end reaches the
 // host, between that report and the host's order to proceed, after that order, by its next report), the host
 // seeing the link close or not (the link silent: the machine is back before the host has found it lost). The
-// machine joins again at once and asks for its seat; the host, which hands the power to the computer, tells it
-// so: it never plays in that seat again, its person reads the true reason, last, and its game ends. The host and
-// the other joining machine play every turn in step to the end, refusing nothing. (Back before the host found its
-// link lost, the machine was told that its own player held the seat and it could not have it back.)
+// machine joins again at once and asks for its seat; the host, which hands the power to the computer, tells
+// it so: it never plays in that seat again, its person reads the true reason, last, and its game ends. The
+// host and the other joining machine play every turn in step to the end, refusing nothing. (Back before the
+// host found its link lost, the machine was told that its own player held the seat and it could not have it
+// back.)
 TEST_F(ThreeMachinesTest, AJoiningMachineWhoseLinkIsCutIsToldTheComputerPlaysItsPowerAndTheOthersPlayOn)
 {
     const bool withTexts = WithTexts();
@@ -1120,8 +1121,9 @@ TEST_F(ThreeMachinesTest, AJoiningMachineWhoseLinkIsCutIsToldTheComputerPlaysIts
         {"before the first turn's end, the host not knowing", {Moment::kBeforeTurnEnd, 1, false}},
     };
     const std::string kLost = "talvorensia: The connection to the network game was lost.";
-    const std::string kWhileAwayEnd = ": your machine lost its link to the game, and the host handed your great power "
-                                      "over meanwhile. Your part in the game ends here.";
+    const std::string kWhileAwayEnd =
+        ": your machine lost its link to the game, and the host handed your great power "
+        "over meanwhile. Your part in the game ends here.";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         Machine host({"--game-dir", fHostDir, "--host", "Severed Evening", "--players", "3", "--turns", "4"});
@@ -1163,8 +1165,9 @@ TEST_F(ThreeMachinesTest, AJoiningMachineWhoseLinkIsCutIsToldTheComputerPlaysIts
         ASSERT_EQ(words.size(), 2u) << ::testing::PrintToString(said);
         EXPECT_EQ(words[0], kLost);
         EXPECT_EQ(words[1].rfind("talvorensia: The computer now plays ", 0), 0u) << words[1];
-        EXPECT_EQ(words[1].size() > kWhileAwayEnd.size() ? words[1].substr(words[1].size() - kWhileAwayEnd.size())
-                                                         : std::string(),
+        EXPECT_EQ(words[1].size() > kWhileAwayEnd.size()
+                      ? words[1].substr(words[1].size() - kWhileAwayEnd.size())
+                      : std::string(),
                   kWhileAwayEnd);
     }
 }

@@ -38,9 +38,10 @@ protected:
 
     void SetUp() override
     {
-        // The saves here are of the test game's plain powers: read back as the application reads (its computer
-        // players installed, as a running program earlier in this process leaves them) the computer's powers
-        // would be made as the computer's players, which read more than a plain power wrote.
+        // The saves here are of the test game's plain powers: read back as the application reads (its
+        // computer players installed, as a running program earlier in this process leaves them) the
+        // computer's powers would be made as the computer's players, which read more than a plain power
+        // wrote.
         fComputerPlayersBefore = gMakeComputerPower != nullptr;
         InstallComputerPlayers(false);
         fFolder = fs::temp_directory_path() / ("tv_netsave_" + std::to_string(::getpid()));

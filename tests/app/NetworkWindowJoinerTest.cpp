@@ -180,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, NetworkWindowJoinerTest,
                              return std::string(info.param.fName);
                          });
 
-// The person's link is cut as the host's order to proceed closes the first turn's end, and the host does not see
-// it close (the link silent); the window joins again at once. The person reads that the link was lost, then that
-// the computer plays the great power now (never that its own player holds the seat, and never seated again), each
-// box the session's own note, with no coat of arms, and is back at the start menu. The host plays its turns to
-// the end.
+// The person's link is cut as the host's order to proceed closes the first turn's end, and the host does not
+// see it close (the link silent); the window joins again at once. The person reads that the link was lost,
+// then that the computer plays the great power now (never that its own player holds the seat, and never
+// seated again), each box the session's own note, with no coat of arms, and is back at the start menu. The
+// host plays its turns to the end.
 class WindowLinkCutTest : public NetworkWindowJoinerTest {};
 
 TEST_F(WindowLinkCutTest, APersonWhoseLinkIsCutReadsThatTheComputerPlaysItsPowerAndGoesToTheStartMenu)
@@ -202,15 +202,18 @@ TEST_F(WindowLinkCutTest, APersonWhoseLinkIsCutReadsThatTheComputerPlaysItsPower
     PlayToTheEnd();
     EXPECT_TRUE(fGameOver) << "the game went on after the link was cut";
     EXPECT_TRUE(link.Cut(1000));
-    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu && gModalWindows.empty(); }))
-        << "the screen stayed " << gViewMgr->fCurrentScreen;
+    EXPECT_TRUE(RunUntil([] {
+        return gViewMgr->fCurrentScreen == kScreenStartMenu && gModalWindows.empty();
+    })) << "the screen stayed "
+        << gViewMgr->fCurrentScreen;
     EXPECT_EQ(gSimMgr->fNetworkRole, 0) << "the network game is over here";
 
     const std::string told = ::testing::PrintToString(fSeen.fTexts);
     const std::string lost = "The connection to the network game was lost.";
-    const std::string whileAway = "The computer now plays " + power +
-                                  ": your machine lost its link to the game, and the host handed your great power "
-                                  "over meanwhile. Your part in the game ends here.";
+    const std::string whileAway =
+        "The computer now plays " + power +
+        ": your machine lost its link to the game, and the host handed your great power "
+        "over meanwhile. Your part in the game ends here.";
     const auto at = [this](const std::string& text) {
         return size_t(std::find(fSeen.fTexts.begin(), fSeen.fTexts.end(), text) - fSeen.fTexts.begin());
     };
@@ -220,8 +223,8 @@ TEST_F(WindowLinkCutTest, APersonWhoseLinkIsCutReadsThatTheComputerPlaysItsPower
     EXPECT_EQ(at(whileAway), fSeen.fTexts.size() - 1) << "the true reason is the last word: " << told;
     EXPECT_FALSE(Told("holds this great power")) << told;
     EXPECT_FALSE(Told("could not be given back")) << told;
-    // The session's own notes: "A Note", no minister's title, no coat of arms of a power this machine no longer
-    // plays.
+    // The session's own notes: "A Note", no minister's title, no coat of arms of a power this machine no
+    // longer plays.
     ASSERT_EQ(fSeen.fTitles.size(), fSeen.fTexts.size());
     for (const size_t i : {at(lost), at(whileAway)}) {
         EXPECT_EQ(fSeen.fTitles[i], "A Note\r\r") << fSeen.fTexts[i];

@@ -1,8 +1,8 @@
-// The network session's own word (a lost link, the host's end, a refusal, a hand-over) as the person sees it in
-// a game, a great power at the controls: "A Note", in the frame without a coat of arms, as a note without a seat;
-// a minister's message at the same moment keeps the minister's title and the power's coat. (The session's words
-// were "A Message from the Foreign Minister", with the coat of the power at the controls: after a hand-over one
-// the machine no longer played.)
+// The network session's own word (a lost link, the host's end, a refusal, a hand-over) as the person sees it
+// in a game, a great power at the controls: "A Note", in the frame without a coat of arms, as a note without
+// a seat; a minister's message at the same moment keeps the minister's title and the power's coat. (The
+// session's words were "A Message from the Foreign Minister", with the coat of the power at the controls:
+// after a hand-over one the machine no longer played.)
 #include "RunningGame.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
@@ -82,9 +82,11 @@ TEST_F(SessionNoteFrameTest, TheSessionsNoteHasNoMinistersTitleAndNoCoatWhileAPo
     EXPECT_EQ(note.fPicture, kNoPowerMessagePicture);
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/sessionnote.bmp");
-    if (!frametest::ArtDataFolder()) frametest::ExpectFramePinned(note.fFrame, kSessionNoteHash, "SessionNote");
+    if (!frametest::ArtDataFolder())
+        frametest::ExpectFramePinned(note.fFrame, kSessionNoteHash, "SessionNote");
 
-    const BoxLook minister = Look([] { gViewMgr->ShowMessageBox("Some words.", MessagePictureSpec{}, 0, false); });
+    const BoxLook minister =
+        Look([] { gViewMgr->ShowMessageBox("Some words.", MessagePictureSpec{}, 0, false); });
     ASSERT_TRUE(minister.fSeen);
     EXPECT_EQ(minister.fTitle, "A Message from the Foreign Minister\r\r");
     EXPECT_TRUE(minister.fCoat);

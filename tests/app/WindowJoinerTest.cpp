@@ -199,8 +199,8 @@ TEST_F(WindowJoinerNotesTest, TheMapsMessageButtonWritesToTheOtherPlayersAndANot
 }
 
 // The host ends the game while the joining machine plays: the person reads the host's word once (the host's
-// program has gone meanwhile, its session with it), as the session's own note (no minister's title, no coat of
-// arms), and lands on the start menu, with no word of a lost link and no try to join again.
+// program has gone meanwhile, its session with it), as the session's own note (no minister's title, no coat
+// of arms), and lands on the start menu, with no word of a lost link and no try to join again.
 TEST_F(WindowJoinerNotesTest, TheHostsEndIsToldOnceAndLeadsToTheStartMenu)
 {
     ASSERT_TRUE(StartHost([] {

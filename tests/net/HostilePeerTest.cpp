@@ -1534,10 +1534,11 @@ TEST_F(HostilePeerSessionTest, AMachineBackAfterItsPowerWasHandedOverIsToldAndNo
 }
 
 // Bea's machine lost its link and joined again before the host found the old link lost: the seat still holds
-// Bea's old player id. The machine that proves the seat's secret is Bea's: the host drops the old link, hands the
-// power to the computer as at any leaving (its player hears who left), and tells the machine why in the words of
-// a machine back from away. (It was told that Bea held the power now and could not have it back: its own name,
-// and no word of the hand-over.) A machine that cannot prove the secret hears who holds the seat, and leaves.
+// Bea's old player id. The machine that proves the seat's secret is Bea's: the host drops the old link, hands
+// the power to the computer as at any leaving (its player hears who left), and tells the machine why in the
+// words of a machine back from away. (It was told that Bea held the power now and could not have it back: its
+// own name, and no word of the hand-over.) A machine that cannot prove the secret hears who holds the seat,
+// and leaves.
 TEST_F(HostilePeerSessionTest, AMachineBackBeforeTheHostFoundItsOldLinkLostIsToldTheTrueReason)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;

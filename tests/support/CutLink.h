@@ -1,14 +1,15 @@
-// A link that is cut at a chosen moment of a turn, for the process tests of a joining machine whose link drops:
-// a relay on the loop-back between one machine and the host, run in a child process of its own, that passes the
-// session's frames on whole and in order, each way, and cuts the link once, when the moment comes. The moments
-// are told by the game messages that pass: the machine's report of its turn's end (the phase its player ends the
-// turn in), the host's order to proceed that closes that meeting, and the machine's next report after it. The
-// frame of the moment is not passed on: the link dies with it on the way.
+// A link that is cut at a chosen moment of a turn, for the process tests of a joining machine whose link
+// drops: a relay on the loop-back between one machine and the host, run in a child process of its own, that
+// passes the session's frames on whole and in order, each way, and cuts the link once, when the moment comes.
+// The moments are told by the game messages that pass: the machine's report of its turn's end (the phase its
+// player ends the turn in), the host's order to proceed that closes that meeting, and the machine's next
+// report after it. The frame of the moment is not passed on: the link dies with it on the way.
 //
-// A cut the host notices closes both sides at once (a machine's network gone: the host sees its link close); a
-// cut it does not notice closes the machine's side only and keeps the host's open, silent (a link that died
+// A cut the host notices closes both sides at once (a machine's network gone: the host sees its link close);
+// a cut it does not notice closes the machine's side only and keeps the host's open, silent (a link that died
 // somewhere between: the host hears nothing from it until its silence is judged). A machine that joins again
-// comes through the relay too, on a new link that is never cut. The relay says "cut" on its pipe when it has cut.
+// comes through the relay too, on a new link that is never cut. The relay says "cut" on its pipe when it has
+// cut.
 #pragma once
 
 #include <chrono>
@@ -38,7 +39,7 @@ enum class Moment {
 
 struct CutOptions {
     Moment moment = Moment::kDuringTurnEnd;
-    int turnEnd = 1;          // the machine's first, second ... turn's end
+    int turnEnd = 1;         // the machine's first, second ... turn's end
     bool hostNotices = true; // both sides closed at once; false: the host's side kept open and silent
 };
 
@@ -120,8 +121,8 @@ inline bool Flush(Side& to)
 }
 
 // The relay's loop, in the child: until the parent's end of `control` closes.
-[[noreturn]] inline void Relay(os::SessionListener& listener, const std::string& hostAddress, const CutOptions& o,
-                               int control, int said)
+[[noreturn]] inline void Relay(os::SessionListener& listener, const std::string& hostAddress,
+                               const CutOptions& o, int control, int said)
 {
     std::vector<std::unique_ptr<Pair>> pairs;
     Watch watch;
@@ -141,7 +142,8 @@ inline bool Flush(Side& to)
                 // Read and forgotten, so that the host's writes never wait on this side; nothing goes back.
                 if (!ReadInto(q.host)) q.host.closed = true;
                 std::vector<uint8_t> body;
-                while (q.host.in.Next(body) == os::FrameAssembler::Take::kFrame) {}
+                while (q.host.in.Next(body) == os::FrameAssembler::Take::kFrame) {
+                }
                 continue;
             }
             const struct {
