@@ -102,7 +102,7 @@ public:
         RenewMultiplayerMgr();
         ShowGameBehindLoss(power);
         if (!told) WorldPromptHooks().TellGameLost(power);
-        if (gViewMgr && !fWords.empty()) gViewMgr->ShowMessageBox(fWords, MessagePictureSpec{}, 0, false);
+        if (gViewMgr && !fWords.empty()) gViewMgr->ShowSessionNote(fWords);
         PostShowScreen(kScreenFinalScore);
     }
 };
@@ -186,7 +186,7 @@ void InstallLoungeHooks()
     mgr->fCloseProgram = [] { PostCloseMainWindow(); };
     mgr->fSaveClientCopy = [](uint32_t gameId) { return SaveGameToSlot(int32_t(gameId), kClientCopyPrefix); };
     mgr->fLoadClientCopy = [](uint32_t gameId) { return LoadGameFromSlot(int32_t(gameId), kClientCopyPrefix); };
-    mgr->fShowLater = [](const std::string& text) { PostModalMessage(text, 0); };
+    mgr->fShowLater = [](const std::string& text) { PostSessionNote(text); };
     mgr->fShowNote = [](const std::string& text, int sender) { ShowPlayerNote(text, sender); };
     mgr->fRebuildRegions = [] {
         if (gMacViewMgr) gMacViewMgr->ReceiveGameControl(kRegionsControl);
@@ -296,9 +296,9 @@ void InstallLoungeHooks()
         if (index == 0 || MakeFourCC("pro0") + FourCC(index) == saved)
             list->SelectItem(MakeFourCC("pro0") + FourCC(index), false);
     };
-    // A player's text and the session's notices, in the game's message box (the pump is off meanwhile).
+    // The session's notices, in the game's message box as its own notes (the pump is off meanwhile).
     NetHooks().fShowMessage = [](const std::string& text) {
-        if (gViewMgr) gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
+        if (gViewMgr) gViewMgr->ShowSessionNote(text);
     };
     NetHooks().fPickSession = [](const std::vector<NetGuidEntry>& sessions, std::string& playerName) {
         return PickSessionInJoinDialog(sessions, playerName);

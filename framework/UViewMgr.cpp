@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 const os::RuntimeClass TViewMgr::kRuntimeClass = os::DeclareClass<TViewMgr, TObject>("TViewMgr");
 const os::RuntimeClass TModalMessageCommand::kRuntimeClass =
@@ -598,7 +599,7 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
     dialog->SetPicture(int16_t(pictureId), false);
 
     const int32_t power = CurrentPower();
-    const bool hasPower = power >= 0 && power <= 6;
+    const bool hasPower = power >= 0 && power <= 6 && !std::exchange(fNextWithoutCoat, false);
     if (hasPower) {
         if (auto* coatPicture = dynamic_cast<TPicture*>(coat))
             coatPicture->SetPicture(int16_t(9500 + power), false);
@@ -650,6 +651,14 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
     }
     const FourCC answer = PoseThenCloseAndFree(window);
     return answer != MakeFourCC("cncl");
+}
+
+void TViewMgr::ShowSessionNote(const std::string& text)
+{
+    fNextWithoutCoat = true;
+    RunMessageBox(kKindGameNote, std::string(), text.data(), int32_t(text.size()), MessagePictureSpec{}, 0,
+                  false);
+    fNextWithoutCoat = false;
 }
 
 void TViewMgr::ShowEventNotice(int32_t kind, int32_t argument)
@@ -1115,7 +1124,11 @@ TWindow* ShowMissionSnooperWindow()
 
 void TModalMessageCommand::DoIt()
 {
-    if (gViewMgr) gViewMgr->ShowMessageBox(fText, MessagePictureSpec{}, fPictureIndex, false);
+    if (!gViewMgr) return;
+    if (fSessionNote)
+        gViewMgr->ShowSessionNote(fText);
+    else
+        gViewMgr->ShowMessageBox(fText, MessagePictureSpec{}, fPictureIndex, false);
 }
 
 void PostModalMessage(const std::string& text, int32_t pictureIndex)
@@ -1123,6 +1136,18 @@ void PostModalMessage(const std::string& text, int32_t pictureIndex)
     auto* command = new TModalMessageCommand();
     command->fText = text;
     command->fPictureIndex = pictureIndex;
+    command->Init(int32_t(MakeFourCC("Hey!")), gApplication);
+    if (gApplication)
+        gApplication->PostCommand(command);
+    else
+        command->Free();
+}
+
+void PostSessionNote(const std::string& text)
+{
+    auto* command = new TModalMessageCommand();
+    command->fText = text;
+    command->fSessionNote = true;
     command->Init(int32_t(MakeFourCC("Hey!")), gApplication);
     if (gApplication)
         gApplication->PostCommand(command);

@@ -137,6 +137,7 @@ public:
     TView* fMapPicture = nullptr; // not owned: the strategic map's picture while it exists
     TView* fMovieView = nullptr;  // not owned: where a movie plays now
     int16_t fMoviePlaying = 0;
+    bool fNextWithoutCoat = false; // the next message box shows no coat of arms (a session's note)
 
     TViewMgr();
     TViewMgr(const TViewMgr&) = delete;
@@ -212,6 +213,10 @@ public:
     bool ShowMessageFromList(int32_t list, int32_t index, int32_t pictureIndex, bool withCancel);
     bool RunMessageBox(int32_t kind, const std::string& titleTail, const char* text, int32_t length,
                        const MessagePictureSpec& picture, int32_t pictureIndex, bool withCancel);
+    // The network session's own word (a lost link, the host's end, a refusal, a hand-over, who left): "A
+    // Note", in the frame without a coat of arms, as a note without a seat: no minister speaks it, and no
+    // power (the power at the controls may be one this machine no longer plays).
+    void ShowSessionNote(const std::string& text);
     virtual void ShowEventNotice(int32_t kind, int32_t argument);
     virtual void RunNoticeWindow();
     virtual void GetDialogPosition(TWindow* window, Point& out);
@@ -310,9 +315,11 @@ public:
 
     std::string fText;
     int32_t fPictureIndex = 0;
+    bool fSessionNote = false; // shown as the network session's own word (TViewMgr::ShowSessionNote)
     void DoIt() override;
 };
 void PostModalMessage(const std::string& text, int32_t pictureIndex);
+void PostSessionNote(const std::string& text);
 
 // The developer's mission snooper window (template 15001), opened without waiting; none when it cannot be
 // made.

@@ -112,7 +112,16 @@ void TMultiplayerMgr::TakeSeatAnswer(const NetMessage& m)
         return;
     }
     // The seat's player, back after the computer took its power: told so, in its own words; its part ends.
-    if (proven && fPlayerIds[size_t(s)] == 0 && SlotOfPlayer(from) == -1) {
+    // Back before this host found its old link lost (the seat still held by the old player id, the link
+    // silent): the machine that proves the secret is that player's, so the old link is dead; it is dropped
+    // here, and the power handed over as at any machine's leaving, before the machine hears why.
+    const uint32_t held = fPlayerIds[size_t(s)];
+    const bool oldLink = held != 0 && held != kPlayerGone && held != from && held != GetOwnPlayerId();
+    if (proven && (held == 0 || oldLink) && SlotOfPlayer(from) == -1) {
+        if (oldLink) {
+            if (gNetMgr) gNetMgr->NetDropPeer(held);
+            DropPlayer(held);
+        }
         SendControlTo(from, MakeFourCC("aced"), uint32_t(s) | (uint32_t(kHandedOverWhileAway) << 8));
         return;
     }
@@ -146,9 +155,11 @@ void TMultiplayerMgr::AskedForSeat(int slot, uint32_t playerId)
         GiveSeatBack(slot, playerId);
         return;
     }
-    // A seat whose player's machine left while the game ran is the computer's now: a machine that proves it held
-    // it (it lost its link and joined again) is told so, and does not get it back.
-    if (held == 0 && other == -1 && fSessionState == kSessionGoing && !fAwaitingStart &&
+    // A seat whose player's machine left while the game ran is the computer's now, or is still held by the
+    // old link of a machine that lost it and joined again before this host found the loss: a machine that
+    // proves it held the seat is told that the computer plays its power (TakeSeatAnswer), and does not get it
+    // back; one that cannot prove it hears who holds the seat, and leaves.
+    if (held != kPlayerGone && other == -1 && fSessionState == kSessionGoing && !fAwaitingStart &&
         fSeatSecrets[size_t(slot)] != 0) {
         AskForSeat(slot, playerId);
         return;
@@ -184,7 +195,7 @@ void TMultiplayerMgr::RefuseSeat(int slot, uint32_t playerId, bool guessed)
     // A machine that asks for a seat another player holds hears who holds it before the refusal: the seat's
     // owner learns why its game does not go on.
     const uint32_t held = slot >= 0 && slot < kNumSlots ? fPlayerIds[size_t(slot)] : 0;
-    if (!guessed && held != 0 && held != kPlayerGone && held != playerId) {
+    if (held != 0 && held != kPlayerGone && held != playerId) {
         std::string text = SessionNotice(kSeatHeldNotice);
         if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, ShownPlayerName(slot));
         NetMessage note = MakeNetMessage(kMsgText);

@@ -47,14 +47,19 @@ void CopyCut(char (&to)[N], const char* from)
 void ShowText(const std::string& text)
 {
     if (NetHooks().fShowMessage) NetHooks().fShowMessage(text);
-    else if (gViewMgr) gViewMgr->ShowMessage(text, MessagePictureSpec{});
+    else if (gViewMgr) gViewMgr->ShowSessionNote(text);
     else os::ShowMessageBox("Talvorensia", text, os::BoxKind::kWarning);
 }
 
 void ShowListText(int32_t list, int32_t index)
 {
-    if (NetHooks().fShowListMessage) NetHooks().fShowListMessage(list, index);
-    else if (gViewMgr) gViewMgr->ShowMessageFromList(list, index, 0, false);
+    if (NetHooks().fShowListMessage) {
+        NetHooks().fShowListMessage(list, index);
+    } else if (gViewMgr) {
+        std::string text;
+        if (gSimMgr) gSimMgr->GetListString(list, index - 1, text);
+        gViewMgr->ShowSessionNote(text);
+    }
 }
 
 struct NamedCode {

@@ -207,6 +207,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10057, 1, 6, "advisers' names (picture index 0-2) and message titles of kinds 3-5"},
     StringListUse{10057, 10, 10, "last turn's report: heading"},
     StringListUse{10057, 16, 17, "message titles of the game's own notes and questions (kinds 15, 16)"},
+    StringListUse{10057, 18, 18, "a player's note in the game: \"[1]\" the player, \"[2]\" its great power"},
     StringListUse{10059, 1, 5, "the money lenders' messages"},
     StringListUse{10061, 1, 7, "land purchase, disbanding and land sale messages"},
     StringListUse{10062, 1, 28, "technology descriptions by technology 1-28"},

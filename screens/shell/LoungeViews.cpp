@@ -74,7 +74,7 @@ constexpr int32_t kHelpBoxPlayer = 56, kHelpBoxNobody = 57, kHelpReply = 58, kHe
 constexpr int32_t kHelpBoxPlayerInGame = 60;
 // List 10057 entries: a note's titles.
 constexpr int32_t kListMessageTitles = 10057;
-constexpr int32_t kTitleFromPlayer = 8, kTitleNote = 16;
+constexpr int32_t kTitleFromPlayer = 8, kTitleNote = 16, kTitleFromPlayerInGame = 18;
 constexpr int16_t kNoteFramePicture = 9421;
 constexpr int16_t kCoatOfArmsPicture = 9500;
 constexpr int16_t kReplyPicture = 1338;
@@ -776,8 +776,10 @@ bool ShowPlayerNote(const std::string& text, int senderSlot)
         coat->SetShown(false, false);
     std::string caption;
     if (fromPlayer && senderSlot != own) {
-        caption = Entry(kListMessageTitles, kTitleFromPlayer);
+        // The player who wrote, and in the game the great power that player plays, which the coat shows.
+        caption = Entry(kListMessageTitles, Running() ? kTitleFromPlayerInGame : kTitleFromPlayer);
         ReplaceArgument(caption, "[1]", SeatName(senderSlot));
+        ReplaceArgument(caption, "[2]", PowerName(senderSlot));
     } else {
         caption = Entry(kListMessageTitles, kTitleNote);
     }

@@ -77,6 +77,9 @@ protected:
         int32_t fOwnBattlesReported = 0; // battle reports read of a battle the person's power fought
         std::vector<int32_t> fScreens;   // the screens the turns went through, in order
         std::vector<std::string> fTexts; // the texts of the windows answered that had one, in order
+        // Beside each of those texts: its window's title, and whether the window showed a coat of arms.
+        std::vector<std::string> fTitles;
+        std::vector<bool> fCoats;
     };
 
     void TearDown() override
@@ -720,8 +723,19 @@ protected:
             }
             if (acted) {
                 fSeen.fDialogs.push_back(DialogClass(window));
-                if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info"))))
+                if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")))) {
                     fSeen.fTexts.push_back(info->GetText());
+                    auto* title = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("titl")));
+                    fSeen.fTitles.push_back(title ? title->GetText() : std::string());
+                    TView* coat = window->FindSubView(MakeFourCC("coat"));
+                    fSeen.fCoats.push_back(coat && coat->fShown);
+                    // As the person saw it, for a person to look at (TV_KEEP_FRAMES names a folder).
+                    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+                        os::ComposeAndPresent();
+                        os::headless::WriteFrameBmp(std::string(keep) + "/box" +
+                                                    std::to_string(fSeen.fTexts.size()) + ".bmp");
+                    }
+                }
                 fQuietUntil = os::NowMs() + 150;
             }
             return;

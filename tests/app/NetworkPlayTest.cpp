@@ -33,6 +33,7 @@
 #include "screens/shell/HelpMgr.h"
 #include "support/ChildProcess.h"
 #include "support/ComputerWorldHooks.h"
+#include "support/CutLink.h"
 #include "support/SlowLink.h"
 #include "tests/support/Unprivileged.h"
 #include "tools/ScenarioSources.h"
@@ -1095,6 +1096,80 @@ TEST_F(ThreeMachinesTest, AGameNameLongerThanANameHoldsMakesOneWorldOnEveryMachi
             << ::testing::PrintToString(host.fSaid);
     }
     EXPECT_EQ(host.Exit(), 0);
+}
+
+// A joining machine whose link is cut at a moment of a turn (before its report of the turn's end reaches the
+// host, between that report and the host's order to proceed, after that order, by its next report), the host
+// seeing the link close or not (the link silent: the machine is back before the host has found it lost). The
+// machine joins again at once and asks for its seat; the host, which hands the power to the computer, tells
+// it so: it never plays in that seat again, its person reads the true reason, last, and its game ends. The
+// host and the other joining machine play every turn in step to the end, refusing nothing. (Back before the
+// host found its link lost, the machine was told that its own player held the seat and it could not have it
+// back.)
+TEST_F(ThreeMachinesTest, AJoiningMachineWhoseLinkIsCutIsToldTheComputerPlaysItsPowerAndTheOthersPlayOn)
+{
+    const bool withTexts = WithTexts();
+    using cutlink::Moment;
+    const struct {
+        const char* what;
+        cutlink::CutOptions cut;
+    } rows[] = {
+        {"before the second turn's end", {Moment::kBeforeTurnEnd, 2, true}},
+        {"during the first turn's end", {Moment::kDuringTurnEnd, 1, true}},
+        {"after the second turn's end", {Moment::kAfterTurnEnd, 2, true}},
+        {"during the second turn's end, the host not knowing", {Moment::kDuringTurnEnd, 2, false}},
+        {"before the first turn's end, the host not knowing", {Moment::kBeforeTurnEnd, 1, false}},
+    };
+    const std::string kLost = "talvorensia: The connection to the network game was lost.";
+    const std::string kWhileAwayEnd =
+        ": your machine lost its link to the game, and the host handed your great power "
+        "over meanwhile. Your part in the game ends here.";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Machine host({"--game-dir", fHostDir, "--host", "Severed Evening", "--players", "3", "--turns", "4"});
+        const std::string address = AddressOf(host.Line());
+        ASSERT_FALSE(address.empty());
+        cutlink::CutLink link(address, row.cut);
+        ASSERT_FALSE(link.Address().empty());
+        Machine cut({"--game-dir", fClientDir, "--join", link.Address()}, true);
+        Machine other({"--game-dir", fSecondDir, "--join", address});
+
+        const std::string hostLast = host.Final();
+        EXPECT_EQ(Field(hostLast, "turns"), "4") << hostLast;
+        ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
+        EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+        const std::string otherLast = other.Final();
+        EXPECT_EQ(Field(otherLast, "digest"), Field(hostLast, "digest")) << otherLast;
+        EXPECT_EQ(Field(otherLast, "refused"), "0") << otherLast;
+        EXPECT_EQ(other.fTurns, host.fTurns);
+        EXPECT_EQ(other.Exit(), 0);
+        EXPECT_EQ(host.Exit(), 0);
+        EXPECT_TRUE(link.Cut(1000));
+
+        // The machine cut off: its game ended, every turn it finished the host's, none played to the end.
+        EXPECT_EQ(cut.Exit(), 1);
+        std::vector<std::string> said = cut.fSaid;
+        for (const std::string& line : cut.Rest()) said.push_back(line);
+        std::vector<std::string> turns, words;
+        for (const std::string& line : said) {
+            EXPECT_NE(line.rfind("turns ", 0), 0u) << line;
+            if (line.rfind("turn ", 0) == 0) turns.push_back(line);
+            // (What it said of its game folder aside.)
+            if (line.rfind("talvorensia: ", 0) == 0 && line.find("refused-word list") == std::string::npos)
+                words.push_back(line);
+        }
+        ASSERT_LT(turns.size(), host.fTurns.size()) << ::testing::PrintToString(said);
+        for (size_t i = 0; i < turns.size(); ++i) EXPECT_EQ(turns[i], host.fTurns[i]);
+        if (!withTexts) continue;
+        // Told the link was lost, then why its part ends: the computer plays its power. Nothing else.
+        ASSERT_EQ(words.size(), 2u) << ::testing::PrintToString(said);
+        EXPECT_EQ(words[0], kLost);
+        EXPECT_EQ(words[1].rfind("talvorensia: The computer now plays ", 0), 0u) << words[1];
+        EXPECT_EQ(words[1].size() > kWhileAwayEnd.size()
+                      ? words[1].substr(words[1].size() - kWhileAwayEnd.size())
+                      : std::string(),
+                  kWhileAwayEnd);
+    }
 }
 
 TEST_F(ThreeMachinesTest, AClientKilledMidGameLeavesTheOtherTwoInStep)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ai/TAutoGreatPower.h"
 #include "app/KelvoDocument.h"
 #include "net/NetMsg.h"
 #include "net/TMultiplayerMgr.h"
@@ -33,9 +34,16 @@ protected:
     gametest::TGame fGame;
     fs::path fFolder;
     void (*fPostBefore)() = nullptr;
+    bool fComputerPlayersBefore = false;
 
     void SetUp() override
     {
+        // The saves here are of the test game's plain powers: read back as the application reads (its
+        // computer players installed, as a running program earlier in this process leaves them) the
+        // computer's powers would be made as the computer's players, which read more than a plain power
+        // wrote.
+        fComputerPlayersBefore = gMakeComputerPower != nullptr;
+        InstallComputerPlayers(false);
         fFolder = fs::temp_directory_path() / ("tv_netsave_" + std::to_string(::getpid()));
         fs::create_directories(fFolder);
         fPostBefore = gPostNextPhase;
@@ -56,6 +64,10 @@ protected:
         gDirectPlay.fHostPlayerId = 0;
         gNetLoopback.clear();
         gSimMgr->fNetworkRole = 0;
+        // A game opened leaves the mark of a loaded game, which a new world made later in this process (a
+        // machine forked by a later test) would take for a load and refuse to make.
+        gLoadingSavedGame = 0;
+        if (fComputerPlayersBefore) InstallComputerPlayers();
         fs::remove_all(fFolder);
     }
     // The running game saved as a machine in that role saves it.

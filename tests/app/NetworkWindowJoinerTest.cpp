@@ -16,6 +16,7 @@
 #include "screens/shell/GameSetupPicture.h"
 #include "support/ChildExit.h"
 #include "support/ChildProcess.h"
+#include "support/CutLink.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -178,5 +179,62 @@ INSTANTIATE_TEST_SUITE_P(Ends, NetworkWindowJoinerTest,
                          [](const ::testing::TestParamInfo<EndCase>& info) {
                              return std::string(info.param.fName);
                          });
+
+// The person's link is cut as the host's order to proceed closes the first turn's end, and the host does not
+// see it close (the link silent); the window joins again at once. The person reads that the link was lost,
+// then that the computer plays the great power now (never that its own player holds the seat, and never
+// seated again), each box the session's own note, with no coat of arms, and is back at the start menu. The
+// host plays its turns to the end.
+class WindowLinkCutTest : public NetworkWindowJoinerTest {};
+
+TEST_F(WindowLinkCutTest, APersonWhoseLinkIsCutReadsThatTheComputerPlaysItsPowerAndGoesToTheStartMenu)
+{
+    const std::string address = StartHost({"--host", "Severed Sedge", "--players", "2", "--turns", "3"});
+    ASSERT_FALSE(address.empty()) << ::testing::PrintToString(fHostSaid);
+    cutlink::CutLink link(address, {cutlink::Moment::kDuringTurnEnd, 1, false});
+    ASSERT_FALSE(link.Address().empty());
+    os::SettingsKey("Orvane", "Talvorensia").SetString(kNetSearchSetting, link.Address());
+    ASSERT_TRUE(StartWatched());
+    ASSERT_TRUE(JoinFromTheStartMenu());
+    std::string power;
+    gSimMgr->GetCountryName(power, kSeat);
+    ASSERT_FALSE(power.empty());
+    PlayToTheEnd();
+    EXPECT_TRUE(fGameOver) << "the game went on after the link was cut";
+    EXPECT_TRUE(link.Cut(1000));
+    EXPECT_TRUE(RunUntil([] {
+        return gViewMgr->fCurrentScreen == kScreenStartMenu && gModalWindows.empty();
+    })) << "the screen stayed "
+        << gViewMgr->fCurrentScreen;
+    EXPECT_EQ(gSimMgr->fNetworkRole, 0) << "the network game is over here";
+
+    const std::string told = ::testing::PrintToString(fSeen.fTexts);
+    const std::string lost = "The connection to the network game was lost.";
+    const std::string whileAway =
+        "The computer now plays " + power +
+        ": your machine lost its link to the game, and the host handed your great power "
+        "over meanwhile. Your part in the game ends here.";
+    const auto at = [this](const std::string& text) {
+        return size_t(std::find(fSeen.fTexts.begin(), fSeen.fTexts.end(), text) - fSeen.fTexts.begin());
+    };
+    ASSERT_LT(at(lost), fSeen.fTexts.size()) << told;
+    ASSERT_LT(at(whileAway), fSeen.fTexts.size()) << told;
+    EXPECT_LT(at(lost), at(whileAway)) << told;
+    EXPECT_EQ(at(whileAway), fSeen.fTexts.size() - 1) << "the true reason is the last word: " << told;
+    EXPECT_FALSE(Told("holds this great power")) << told;
+    EXPECT_FALSE(Told("could not be given back")) << told;
+    // The session's own notes: "A Note", no minister's title, no coat of arms of a power this machine no
+    // longer plays.
+    ASSERT_EQ(fSeen.fTitles.size(), fSeen.fTexts.size());
+    for (const size_t i : {at(lost), at(whileAway)}) {
+        EXPECT_EQ(fSeen.fTitles[i], "A Note\r\r") << fSeen.fTexts[i];
+        EXPECT_FALSE(fSeen.fCoats[i]) << fSeen.fTexts[i];
+    }
+
+    const int hostCode = HostEnds();
+    const std::string said = ::testing::PrintToString(fHostSaid);
+    EXPECT_TRUE(HostSaid("turns 3 slot 0")) << said;
+    EXPECT_EQ(hostCode, 0) << said;
+}
 
 } // namespace

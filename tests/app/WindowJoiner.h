@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -150,6 +151,12 @@ public:
             seen.fReply = reply && reply->fShown && reply->IsEnabled();
             if (reply) seen.fReplyHelp = reply->fHelpText;
             Seen().push_back(seen);
+            // As the person saw it, for a person to look at (TV_KEEP_FRAMES names a folder).
+            if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+                os::ComposeAndPresent();
+                os::headless::WriteFrameBmp(std::string(keep) + "/note" + std::to_string(Seen().size()) +
+                                            ".bmp");
+            }
             // Pressed as a person presses it: the pointer over the button, down and up.
             TView* button = seen.fReply && Reply() && Reply()(seen) ? reply : box->FindSubView(MakeFourCC("okay"));
             if (!button) {

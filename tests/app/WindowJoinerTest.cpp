@@ -171,8 +171,10 @@ TEST_F(WindowJoinerNotesTest, TheMapsMessageButtonWritesToTheOtherPlayersAndANot
         EXPECT_TRUE(note.fReply);
         EXPECT_EQ(note.fCaption.rfind("A Message from ", 0), 0u) << note.fCaption;
     }
-    // In the game a seat goes by its great power's name.
-    EXPECT_EQ(BoxWatcher::Seen()[1].fCaption, "A Message from " + ShownSlotName(0));
+    // In the game a note names its player and the great power that player plays.
+    std::string hostsPower;
+    gSimMgr->GetCountryName(hostsPower, 0);
+    EXPECT_EQ(BoxWatcher::Seen()[1].fCaption, "A Message from " + ShownSlotName(0) + " of " + hostsPower);
     EXPECT_EQ(BoxWatcher::Seen()[1].fReplyHelp, "Write back to " + ShownSlotName(0) + ".");
 
     ASSERT_TRUE(WaitFor([] { return Composer() != nullptr; }));
@@ -190,8 +192,6 @@ TEST_F(WindowJoinerNotesTest, TheMapsMessageButtonWritesToTheOtherPlayersAndANot
     const ComposerBoxes boxes = BoxesOf(Composer());
     EXPECT_EQ(boxes.fTicked, (std::vector<int>{0}));
     // In the game the seats go by their great powers.
-    std::string hostsPower;
-    gSimMgr->GetCountryName(hostsPower, 0);
     ASSERT_EQ(boxes.fHelp.size(), size_t(kNumSlots));
     EXPECT_EQ(boxes.fHelp[0], "Send the message to the player of " + hostsPower + ".");
     ASSERT_TRUE(WriteAndSend("Shall we trade?"));
@@ -199,8 +199,8 @@ TEST_F(WindowJoinerNotesTest, TheMapsMessageButtonWritesToTheOtherPlayersAndANot
 }
 
 // The host ends the game while the joining machine plays: the person reads the host's word once (the host's
-// program has gone meanwhile, its session with it) and lands on the start menu, with no word of a lost link
-// and no try to join again.
+// program has gone meanwhile, its session with it), as the session's own note (no minister's title, no coat
+// of arms), and lands on the start menu, with no word of a lost link and no try to join again.
 TEST_F(WindowJoinerNotesTest, TheHostsEndIsToldOnceAndLeadsToTheStartMenu)
 {
     ASSERT_TRUE(StartHost([] {
@@ -230,6 +230,11 @@ TEST_F(WindowJoinerNotesTest, TheHostsEndIsToldOnceAndLeadsToTheStartMenu)
     for (const BoxSeen& box : BoxWatcher::Seen()) texts.push_back(box.fText);
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "The host has ended the network game. It was saved first, so it can be played on later."}));
+    // The session's own note: neither a minister's title nor the coat of the power this machine played.
+    for (const BoxSeen& box : BoxWatcher::Seen()) {
+        EXPECT_EQ(box.fCaption, "A Note\r\r") << box.fText;
+        EXPECT_EQ(box.fCoat, -1) << box.fText;
+    }
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenStartMenu);
     EXPECT_EQ(gSimMgr->fNetworkRole, 0) << "the network game is over here";
 }

@@ -1533,6 +1533,63 @@ TEST_F(HostilePeerSessionTest, AMachineBackAfterItsPowerWasHandedOverIsToldAndNo
     EXPECT_EQ(HandOverNote(kHandedOverWhileAway), kWhileAwayNote);
 }
 
+// Bea's machine lost its link and joined again before the host found the old link lost: the seat still holds
+// Bea's old player id. The machine that proves the seat's secret is Bea's: the host drops the old link, hands
+// the power to the computer as at any leaving (its player hears who left), and tells the machine why in the
+// words of a machine back from away. (It was told that Bea held the power now and could not have it back: its
+// own name, and no word of the hand-over.) A machine that cannot prove the secret hears who holds the seat,
+// and leaves.
+TEST_F(HostilePeerSessionTest, AMachineBackBeforeTheHostFoundItsOldLinkLostIsToldTheTrueReason)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gSimMgr->fStringLists[kSessionNoticesList] = std::vector<std::string>(11, "");
+    gSimMgr->fStringLists[kSessionNoticesList][3] = "[1] has left the game.";
+    gSimMgr->fStringLists[kSessionNoticesList][10] = "[1] holds this great power now.";
+    constexpr uint32_t kSecret = 0x0B5E55EDu;
+    mp.SetGameIdentifier(4712);
+    mp.fSeatSecrets[2] = kSecret;
+    const auto tells = [](const std::vector<NetMessage>& told, uint32_t kind, int32_t value) {
+        return std::any_of(told.begin(), told.end(), [kind, value](const NetMessage& m) {
+            return m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == kind &&
+                   (value < 0 || m.Get(netf::kControlValue) == value);
+        });
+    };
+    const auto heldNotice = [](const std::vector<NetMessage>& told) {
+        return std::any_of(told.begin(), told.end(), [](const NetMessage& m) {
+            return m.Type() == kMsgText && m.GetText(netf::kTextText) == "Bea holds this great power now.";
+        });
+    };
+
+    // A stranger's try: not proven, it hears who holds the seat, is refused and leaves; Bea keeps her seat.
+    const uint32_t guessed = AskForSeat(fEve, 2);
+    ASSERT_NE(guessed, 0u);
+    Send(fEve, Control(MakeFourCC("resp"), SeatAnswer(kSecret + 1, guessed, 2, 4712)), -1);
+    std::vector<NetMessage> told = Messages(fEve);
+    EXPECT_TRUE(heldNotice(told));
+    EXPECT_TRUE(tells(told, MakeFourCC("foff"), -1));
+    EXPECT_FALSE(tells(told, MakeFourCC("aced"), -1));
+    EXPECT_FALSE(fEve.session->InSession());
+    EXPECT_EQ(mp.fPlayerIds[2], fBea.id);
+
+    // Bea's machine again, under a new id.
+    Peer back;
+    Join(back, "Bea");
+    const uint32_t question = AskForSeat(back, 2);
+    ASSERT_NE(question, 0u);
+    Send(back, Control(MakeFourCC("resp"), SeatAnswer(kSecret, question, 2, 4712)), -1);
+    told = Messages(back);
+    EXPECT_TRUE(tells(told, MakeFourCC("aced"), 2 | (kHandedOverWhileAway << 8)));
+    EXPECT_FALSE(tells(told, MakeFourCC("foff"), -1));
+    EXPECT_FALSE(heldNotice(told));
+    EXPECT_EQ(mp.fPlayerIds[2], 0u) << "the computer plays the power";
+    EXPECT_EQ(mp.SlotOfPlayer(back.id), -1);
+    EXPECT_NE(std::find(fShown.begin(), fShown.end(), "Bea has left the game."), fShown.end())
+        << ::testing::PrintToString(fShown);
+    // The old link is gone from the session.
+    Messages(fBea);
+    EXPECT_FALSE(fBea.session->InSession());
+}
+
 // While the game runs, a machine without a seat hears nothing of the game's state: the host's messages to
 // everybody go to the machines that hold a seat, but for the slot records.
 TEST_F(HostilePeerSessionTest, AMachineWithoutASeatGetsNoneOfTheGamesState)

@@ -241,7 +241,7 @@ public:
                 std::string text;
                 gSimMgr->GetListString(kNetworkNotesList, note - 1, text);
                 if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fNames->fCountry);
-                gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
+                gViewMgr->ShowSessionNote(text);
             });
         // The name-form question, as the language asks it of a name a person typed (its items one by one
         // chosen, as every radio list's are). The hook is the game's own for this one question only: the
