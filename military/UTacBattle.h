@@ -259,12 +259,18 @@ public:
     {
         // The move range, the threat map and the autoplayer's scoring ask for every hex's neighbours many
         // times a move: they come from a table made once for the field's shape.
-        if (!fNeighbourTable || fNeighbourTableHexes != fHexCount || fNeighbourTableRow != fRowLength)
-            FindNeighbourTable();
         if (IsHex(hex))
-            out = fNeighbourTable[size_t(hex)];
+            out = NeighbourRows()[size_t(hex)];
         else
             WorkOutNeighbours(hex, out);
+    }
+    // The neighbour table of the field's shape, one row of six for each hex (the walks over the field read
+    // the rows in place).
+    const std::array<int, 6>* NeighbourRows() const
+    {
+        if (!fNeighbourTable || fNeighbourTableHexes != fHexCount || fNeighbourTableRow != fRowLength)
+            FindNeighbourTable();
+        return fNeighbourTable;
     }
     bool IsNeighbour(int hex, int other) const;
     // The direction of other from hex, 6 when it is no neighbour.
