@@ -417,20 +417,29 @@ int TArmyPlayer::ChooseHex(TTacticalUnit* unit, int planRow)
     const bool edgeColumns = weights[kHomeCriterion] > 0;
     if (edgeColumns) battle->ComputeEdgeDistance(fAttacker != 0);
     fScoredTargetKnown = false;
-    GatherEnemies();
+    GatherEnemies(unit);
     fScoring = true;
+    // The criteria the plan weighs, in their order (a plan weighs a few of the fifteen).
+    std::array<int, kArmyCriteria> weighed{};
+    int weighedCount = 0;
+    for (int k = 0; k < kArmyCriteria; ++k)
+        if (weights[size_t(k)] != 0) weighed[size_t(weighedCount++)] = k;
     const int w = battle->fFieldWidth;
+    const int rowLength = battle->fRowLength;
     int best = -1;
     int bestScore = -99999;
-    for (int h = 0; h < battle->fHexCount; ++h) {
-        const int column = battle->ColumnOf(h);
+    int column = 0; // the column of h, counted along
+    for (int h = 0; h < battle->fHexCount; ++h, ++column) {
+        if (column == rowLength) column = 0;
         if (battle->fMoveCost[size_t(h)] == -1 || (!edgeColumns && (column == 0 || column == w - 1))) {
             battle->fWorkMap[size_t(h)] = 0;
             continue;
         }
         int score = 0;
-        for (int k = 0; k < kArmyCriteria; ++k)
-            if (weights[size_t(k)] != 0) score += weights[size_t(k)] * Criterion(k, unit, h);
+        for (int i = 0; i < weighedCount; ++i) {
+            const int k = weighed[size_t(i)];
+            score += weights[size_t(k)] * Criterion(k, unit, h);
+        }
         battle->fWorkMap[size_t(h)] = score;
         if (score > bestScore || (score == bestScore && best >= 0 &&
                                   battle->fMoveCost[size_t(h)] < battle->fMoveCost[size_t(best)])) {
@@ -482,23 +491,33 @@ int TArmyPlayer::ChooseFireTarget(TTacticalUnit* unit, bool inRangeOnly)
     return -1;
 }
 
-void TArmyPlayer::GatherEnemies()
+void TArmyPlayer::GatherEnemies(const TTacticalUnit* unit)
 {
     fEnemies.clear();
+    fScoredRange = unit ? unit->GetRange() : 0;
+    fScoredLineOfFire = TacLineOfFireFlag(unit);
     const TArmyPlayer* enemy = Enemy();
     if (!enemy || !fBattle) return;
     for (const TTacticalUnit* e : enemy->fUnits) {
         if (!fBattle->IsHex(e->fHex)) continue;
         int row = 0, x2 = 0;
         HexToDoubledCoords(e->fHex, row, x2);
+        const BattleHexRec& there = fBattle->fHexes[size_t(e->fHex)];
+        const bool dugIn = there.fUnit && there.fUnit->GetUnitClass() == kTacEngineerClass && there.fTrench != 0;
         fEnemies.push_back({e->fHex, row, x2, e->GetRange(), uint8_t(TacLineOfFireFlag(e)),
-                            uint8_t(e->InGoodOrder()), uint8_t(CategoryOf(e) == kTacGuns)});
+                            uint8_t(e->InGoodOrder()), uint8_t(CategoryOf(e) == kTacGuns), uint8_t(dugIn)});
     }
+}
+
+bool TArmyPlayer::Reaches(int hex, const EnemyOnField& e, int lineOfFire) const
+{
+    if (!e.fDugIn && (lineOfFire == 0 || fBattle->fFortLevel < 2) && fBattle->IsHex(hex)) return true;
+    return fBattle->InRangeWithin(hex, e.fHex, lineOfFire);
 }
 
 int TArmyPlayer::Criterion(int k, TTacticalUnit* unit, int hex)
 {
-    if (!fScoring) GatherEnemies(); // asked outside a scoring of the field
+    if (!fScoring) GatherEnemies(unit); // asked outside a scoring of the field
     switch (k) {
     case 0:
         return hex == unit->fHex ? 100 : 0;
@@ -537,14 +556,14 @@ int TArmyPlayer::Criterion(int k, TTacticalUnit* unit, int hex)
 
 int TArmyPlayer::AttackPotential(TTacticalUnit* unit, int hex)
 {
-    const int lineOfFire = TacLineOfFireFlag(unit);
-    const int range = unit->GetRange();
+    const int lineOfFire = fScoredLineOfFire;
+    const int range = fScoredRange;
     int row = 0, x2 = 0;
     HexToDoubledCoords(hex, row, x2);
     int r = 0;
     for (const EnemyOnField& e : fEnemies) {
         if (!(e.fGoodOrder || fAllOut) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > range) continue;
-        if (fBattle->InRangeWithin(hex, e.fHex, lineOfFire)) {
+        if (Reaches(hex, e, lineOfFire)) {
             r = 50;
             break;
         }
@@ -586,7 +605,7 @@ int TArmyPlayer::Exposure(const TTacticalUnit* unit, int hex, bool gunsOnly) con
     int count = 0;
     for (const EnemyOnField& e : fEnemies) {
         if ((gunsOnly && !e.fGun) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > e.fRange) continue;
-        if (fBattle->InRangeWithin(hex, e.fHex, e.fLineOfFire)) ++count;
+        if (Reaches(hex, e, e.fLineOfFire)) ++count;
     }
     return count;
 }
@@ -650,15 +669,15 @@ int TArmyPlayer::Sap(int hex) const
 
 int TArmyPlayer::StandOff(TTacticalUnit* unit, int hex)
 {
-    const int lineOfFire = TacLineOfFireFlag(unit);
-    const int range = unit->GetRange();
+    const int lineOfFire = fScoredLineOfFire;
+    const int range = fScoredRange;
     int row = 0, x2 = 0;
     HexToDoubledCoords(hex, row, x2);
     int nearest = -1;
     for (const EnemyOnField& e : fEnemies) {
         if (!e.fGoodOrder) continue;
         const int d = DistanceFromCoords(row, x2, e.fRow, e.fX2);
-        if (d > range || !fBattle->InRangeWithin(hex, e.fHex, lineOfFire)) continue;
+        if (d > range || !Reaches(hex, e, lineOfFire)) continue;
         if (nearest == -1 || d < nearest) nearest = d;
     }
     const int t = ScoredTarget(unit);
@@ -668,8 +687,9 @@ int TArmyPlayer::StandOff(TTacticalUnit* unit, int hex)
 
 int TArmyPlayer::GunInReach(const TTacticalUnit* unit, int hex) const
 {
-    const int lineOfFire = TacLineOfFireFlag(unit);
-    const int range = unit->GetRange();
+    (void)unit;
+    const int lineOfFire = fScoredLineOfFire;
+    const int range = fScoredRange;
     for (const EnemyOnField& e : fEnemies)
         if (e.fGoodOrder && e.fGun && fBattle->InRange(hex, e.fHex, lineOfFire, range)) return 100;
     return 0;

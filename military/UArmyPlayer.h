@@ -98,10 +98,18 @@ private:
         uint8_t fLineOfFire;
         uint8_t fGoodOrder;
         uint8_t fGun;
+        uint8_t fDugIn; // an engineer in a trench: only a neighbour reaches it
     };
     std::vector<EnemyOnField> fEnemies;
     bool fScoring = false; // within ChooseHex, with the enemies gathered
-    void GatherEnemies();
+    // The scored unit's range and line-of-fire flag, gathered with the enemies.
+    int fScoredRange = 0;
+    int fScoredLineOfFire = 0;
+    // The enemies and the scored unit's range and line of fire, once for a scoring of the field.
+    void GatherEnemies(const TTacticalUnit* unit);
+    // InRangeWithin from the hex to the enemy, the line of fire given: without a wall that stands in the
+    // field nor the enemy dug in, every hex within range is reached, and the battle is not asked.
+    bool Reaches(int hex, const EnemyOnField& e, int lineOfFire) const;
 
     // ChooseFireTarget(unit, false) within one ChooseHex: it does not depend on the hex scored.
     TTacticalUnit* fScoredUnit = nullptr;

@@ -130,24 +130,6 @@ int TacLineOfFireFlag(const TTacticalUnit* unit)
     return int(kTacLineOfFire[TableClass(unit)]);
 }
 
-void HexToDoubledCoords(int hex, int& row, int& x2)
-{
-    row = hex / kTacLandRowLength;
-    x2 = 2 * (hex % kTacLandRowLength) + (row & 1);
-}
-
-int HexDistance(int a, int b)
-{
-    int ra = 0, xa = 0, rb = 0, xb = 0;
-    HexToDoubledCoords(a, ra, xa);
-    HexToDoubledCoords(b, rb, xb);
-    if (xb < xa) xb = 2 * xa - xb;
-    if (rb < ra) rb = 2 * ra - rb;
-    const int dy = rb - ra;
-    const int e = xb - xa - dy;
-    return e > 0 ? dy + e / 2 : dy;
-}
-
 TTacticalBattle::TTacticalBattle() = default;
 
 TTacticalBattle::~TTacticalBattle()

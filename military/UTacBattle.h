@@ -399,6 +399,21 @@ extern TTacticalBattle* gTacticalBattle;
 // The rallies and engineers' works of every land battle since the last call; the count starts afresh.
 BattleDeedsRec TakeBattleDeeds();
 
-// The hex distance of the land field (row length 29).
-void HexToDoubledCoords(int hex, int& row, int& x2);
-int HexDistance(int a, int b);
+// The hex distance of the land field (row length 29), from the doubled coordinates of both hexes; inline, as
+// the autoplayer's scoring measures every candidate hex against every enemy.
+inline void HexToDoubledCoords(int hex, int& row, int& x2)
+{
+    row = hex / kTacLandRowLength;
+    x2 = 2 * (hex % kTacLandRowLength) + (row & 1);
+}
+inline int HexDistance(int a, int b)
+{
+    int ra = 0, xa = 0, rb = 0, xb = 0;
+    HexToDoubledCoords(a, ra, xa);
+    HexToDoubledCoords(b, rb, xb);
+    if (xb < xa) xb = 2 * xa - xb;
+    if (rb < ra) rb = 2 * ra - rb;
+    const int dy = rb - ra;
+    const int e = xb - xa - dy;
+    return e > 0 ? dy + e / 2 : dy;
+}
