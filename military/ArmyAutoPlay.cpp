@@ -3,6 +3,7 @@
 // a blast or a trench. Nothing here allocates: a turn scores the field with the battle's own maps.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "military/UArmyPlayer.h"
 #include "military/UTacBattle.h"
@@ -76,13 +77,13 @@ int MoraleOf(const TTacticalUnit* unit)
 
 // HexDistance of the field, from the doubled coordinates of both hexes (a scoring of the field measures
 // each hex against every enemy, so the coordinates are worked out once).
+// HexDistance's steps give dy + (dx - dy) / 2 where the columns differ more than the rows, else dy: the
+// larger of dy and (dx + dy) / 2, worked out without a branch.
 inline int DistanceFromCoords(int ra, int xa, int rb, int xb)
 {
-    if (xb < xa) xb = 2 * xa - xb;
-    if (rb < ra) rb = 2 * ra - rb;
-    const int dy = rb - ra;
-    const int e = xb - xa - dy;
-    return e > 0 ? dy + e / 2 : dy;
+    const int dx = std::abs(xb - xa);
+    const int dy = std::abs(rb - ra);
+    return std::max(dy, (dx + dy) >> 1);
 }
 
 int RowWeight(int row)
