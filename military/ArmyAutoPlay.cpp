@@ -203,15 +203,18 @@ void TArmyPlayer::PlaceAttackers()
         const auto& table = kArmyAttackerPlacement[size_t(CategoryOf(unit))];
         int best = -1;
         int bestScore = 0;
-        for (int h = 0; h < battle->fHexCount; ++h) {
-            if (!battle->IsDeployHex(h)) continue;
-            const int column = battle->ColumnOf(h);
-            const int row = battle->RowOf(h);
-            if (column < 3 || column > 5) continue;
-            const int score = table[size_t(2 * (column - 3) + (row & 1))] + RowWeight(row);
-            if (score > bestScore) {
-                bestScore = score;
-                best = h;
+        // Only columns 3-5 are scored: their hexes are taken in the field's order, the others passed over.
+        const int lastColumn = std::min(5, battle->fRowLength - 1);
+        for (int rowStart = 0; rowStart < battle->fHexCount; rowStart += battle->fRowLength) {
+            for (int column = 3; column <= lastColumn; ++column) {
+                const int h = rowStart + column;
+                if (h >= battle->fHexCount || !battle->IsDeployHex(h)) continue;
+                const int row = battle->RowOf(h);
+                const int score = table[size_t(2 * (column - 3) + (row & 1))] + RowWeight(row);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = h;
+                }
             }
         }
         if (best >= 0) battle->DeployAt(unit, best);
