@@ -57,7 +57,10 @@ const std::array<std::array<int32_t, 6>, 5> kArmyAttackerPlacement = {{
 
 namespace {
 
+constexpr int kAttackCriterion = 1;
+constexpr int kExposureCriterion = 4;
 constexpr int kHomeCriterion = 8;
+constexpr int kGunExposureCriterion = 11;
 constexpr int kMaxMoveOrders = 200;
 constexpr int kPlanRetreatEngineers = 12;
 constexpr int kPlanSap = 13;
@@ -429,16 +432,24 @@ int TArmyPlayer::ChooseHex(TTacticalUnit* unit, int planRow)
     for (int k = 0; k < kArmyCriteria; ++k)
         if (weights[size_t(k)] != 0) weighed[size_t(weighedCount++)] = k;
     const int w = battle->fFieldWidth;
-    const int rowLength = battle->fRowLength;
+    // The hexes weighed: those reached, but for the field's edge columns where the plan does not look home.
+    fCandidates.clear();
+    for (int h = 0; h < battle->fHexCount; ++h)
+        if (battle->fMoveCost[size_t(h)] != -1) fCandidates.push_back(h);
+    std::fill(battle->fWorkMap.begin(), battle->fWorkMap.end(), 0);
+    // Counting the enemies' cover once for the field (a few thousand instructions) pays where many hexes
+    // are weighed (a hundred or so each, asking every enemy).
+    constexpr size_t kCoverWorthwhile = 48;
+    if (fCandidates.size() >= kCoverWorthwhile) {
+        fCoverReady[kCoverExposure] = weights[kExposureCriterion] != 0 && CoverField(kCoverExposure);
+        fCoverReady[kCoverGunExposure] = weights[kGunExposureCriterion] != 0 && CoverField(kCoverGunExposure);
+        fCoverReady[kCoverInRange] = weights[kAttackCriterion] != 0 && CoverField(kCoverInRange);
+    }
     int best = -1;
     int bestScore = -99999;
-    int column = 0; // the column of h, counted along
-    for (int h = 0; h < battle->fHexCount; ++h, ++column) {
-        if (column == rowLength) column = 0;
-        if (battle->fMoveCost[size_t(h)] == -1 || (!edgeColumns && (column == 0 || column == w - 1))) {
-            battle->fWorkMap[size_t(h)] = 0;
-            continue;
-        }
+    for (const int h : fCandidates) {
+        const int column = battle->ColumnOf(h);
+        if (!edgeColumns && (column == 0 || column == w - 1)) continue;
         int score = 0;
         for (int i = 0; i < weighedCount; ++i) {
             const int k = weighed[size_t(i)];
@@ -453,7 +464,60 @@ int TArmyPlayer::ChooseHex(TTacticalUnit* unit, int planRow)
     }
     fScoredTargetKnown = false;
     fScoring = false;
+    fCoverReady.fill(false);
     return best;
+}
+
+bool TArmyPlayer::CoverField(CoverKind kind)
+{
+    const TTacticalBattle* battle = fBattle;
+    const int rowLength = battle->fRowLength;
+    if (rowLength != kTacLandRowLength || battle->fHexCount <= 0 || battle->fHexCount % rowLength != 0)
+        return false;
+    const int rows = battle->fHexCount / rowLength;
+    auto counted = [&](const EnemyOnField& e) {
+        switch (kind) {
+        case kCoverExposure:
+            return true;
+        case kCoverGunExposure:
+            return e.fGun != 0;
+        default:
+            return e.fGoodOrder || fAllOut;
+        }
+    };
+    // Every enemy counted must reach each hex within range as Reaches tells it, else each hex asks.
+    for (const EnemyOnField& e : fEnemies) {
+        if (!counted(e)) continue;
+        const int lineOfFire = kind == kCoverInRange ? fScoredLineOfFire : e.fLineOfFire;
+        if (e.fDugIn || (lineOfFire != 0 && battle->fFortLevel >= 2)) return false;
+    }
+    // A hex (r, x2) lies within range R of an enemy at (er, ex2) where dy = |r - er| <= R and
+    // |x2 - ex2| <= 2R - dy (both coordinates of a hex have the parity of its row): on each row an interval.
+    std::vector<int16_t>& map = fCover[size_t(kind)];
+    map.resize(size_t(battle->fHexCount));
+    std::array<int16_t, kTacLandRowLength + 1> runs{};
+    for (int r = 0; r < rows; ++r) {
+        runs.fill(0);
+        const int parity = r & 1;
+        for (const EnemyOnField& e : fEnemies) {
+            if (!counted(e)) continue;
+            const int range = kind == kCoverInRange ? fScoredRange : e.fRange;
+            const int dy = std::abs(r - e.fRow);
+            if (dy > range) continue;
+            const int span = 2 * range - dy;
+            const int first = std::max(0, (e.fX2 - span - parity) / 2);
+            const int last = std::min(rowLength - 1, (e.fX2 + span - parity) / 2);
+            if (first > last) continue;
+            ++runs[size_t(first)];
+            --runs[size_t(last + 1)];
+        }
+        int count = 0;
+        for (int c = 0; c < rowLength; ++c) {
+            count += runs[size_t(c)];
+            map[size_t(r * rowLength + c)] = int16_t(count);
+        }
+    }
+    return true;
 }
 
 int TArmyPlayer::ChooseFireTarget(TTacticalUnit* unit, bool inRangeOnly)
@@ -565,11 +629,15 @@ int TArmyPlayer::AttackPotential(TTacticalUnit* unit, int hex)
     int row = 0, x2 = 0;
     HexToDoubledCoords(hex, row, x2);
     int r = 0;
-    for (const EnemyOnField& e : fEnemies) {
-        if (!(e.fGoodOrder || fAllOut) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > range) continue;
-        if (Reaches(hex, e, lineOfFire)) {
-            r = 50;
-            break;
+    if (fScoring && fCoverReady[kCoverInRange] && size_t(hex) < fCover[kCoverInRange].size()) {
+        r = fCover[kCoverInRange][size_t(hex)] > 0 ? 50 : 0;
+    } else {
+        for (const EnemyOnField& e : fEnemies) {
+            if (!(e.fGoodOrder || fAllOut) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > range) continue;
+            if (Reaches(hex, e, lineOfFire)) {
+                r = 50;
+                break;
+            }
         }
     }
     const int t = ScoredTarget(unit);
@@ -604,6 +672,9 @@ int TArmyPlayer::Contact(const TTacticalUnit* unit, int hex) const
 int TArmyPlayer::Exposure(const TTacticalUnit* unit, int hex, bool gunsOnly) const
 {
     (void)unit;
+    const CoverKind kind = gunsOnly ? kCoverGunExposure : kCoverExposure;
+    if (fScoring && fCoverReady[size_t(kind)] && size_t(hex) < fCover[size_t(kind)].size())
+        return fCover[size_t(kind)][size_t(hex)];
     int row = 0, x2 = 0;
     HexToDoubledCoords(hex, row, x2);
     int count = 0;
