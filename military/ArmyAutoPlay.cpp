@@ -3,6 +3,7 @@
 // a blast or a trench. Nothing here allocates: a turn scores the field with the battle's own maps.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "military/UArmyPlayer.h"
 #include "military/UTacBattle.h"
@@ -56,7 +57,10 @@ const std::array<std::array<int32_t, 6>, 5> kArmyAttackerPlacement = {{
 
 namespace {
 
+constexpr int kAttackCriterion = 1;
+constexpr int kExposureCriterion = 4;
 constexpr int kHomeCriterion = 8;
+constexpr int kGunExposureCriterion = 11;
 constexpr int kMaxMoveOrders = 200;
 constexpr int kPlanRetreatEngineers = 12;
 constexpr int kPlanSap = 13;
@@ -76,13 +80,13 @@ int MoraleOf(const TTacticalUnit* unit)
 
 // HexDistance of the field, from the doubled coordinates of both hexes (a scoring of the field measures
 // each hex against every enemy, so the coordinates are worked out once).
+// HexDistance's steps give dy + (dx - dy) / 2 where the columns differ more than the rows, else dy: the
+// larger of dy and (dx + dy) / 2, worked out without a branch.
 inline int DistanceFromCoords(int ra, int xa, int rb, int xb)
 {
-    if (xb < xa) xb = 2 * xa - xb;
-    if (rb < ra) rb = 2 * ra - rb;
-    const int dy = rb - ra;
-    const int e = xb - xa - dy;
-    return e > 0 ? dy + e / 2 : dy;
+    const int dx = std::abs(xb - xa);
+    const int dy = std::abs(rb - ra);
+    return std::max(dy, (dx + dy) >> 1);
 }
 
 int RowWeight(int row)
@@ -202,15 +206,18 @@ void TArmyPlayer::PlaceAttackers()
         const auto& table = kArmyAttackerPlacement[size_t(CategoryOf(unit))];
         int best = -1;
         int bestScore = 0;
-        for (int h = 0; h < battle->fHexCount; ++h) {
-            if (!battle->IsDeployHex(h)) continue;
-            const int column = battle->ColumnOf(h);
-            const int row = battle->RowOf(h);
-            if (column < 3 || column > 5) continue;
-            const int score = table[size_t(2 * (column - 3) + (row & 1))] + RowWeight(row);
-            if (score > bestScore) {
-                bestScore = score;
-                best = h;
+        // Only columns 3-5 are scored: their hexes are taken in the field's order, the others passed over.
+        const int lastColumn = std::min(5, battle->fRowLength - 1);
+        for (int rowStart = 0; rowStart < battle->fHexCount; rowStart += battle->fRowLength) {
+            for (int column = 3; column <= lastColumn; ++column) {
+                const int h = rowStart + column;
+                if (h >= battle->fHexCount || !battle->IsDeployHex(h)) continue;
+                const int row = battle->RowOf(h);
+                const int score = table[size_t(2 * (column - 3) + (row & 1))] + RowWeight(row);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = h;
+                }
             }
         }
         if (best >= 0) battle->DeployAt(unit, best);
@@ -417,20 +424,37 @@ int TArmyPlayer::ChooseHex(TTacticalUnit* unit, int planRow)
     const bool edgeColumns = weights[kHomeCriterion] > 0;
     if (edgeColumns) battle->ComputeEdgeDistance(fAttacker != 0);
     fScoredTargetKnown = false;
-    GatherEnemies();
+    GatherEnemies(unit);
     fScoring = true;
+    // The criteria the plan weighs, in their order (a plan weighs a few of the fifteen).
+    std::array<int, kArmyCriteria> weighed{};
+    int weighedCount = 0;
+    for (int k = 0; k < kArmyCriteria; ++k)
+        if (weights[size_t(k)] != 0) weighed[size_t(weighedCount++)] = k;
     const int w = battle->fFieldWidth;
+    // The hexes weighed: those reached, but for the field's edge columns where the plan does not look home.
+    fCandidates.clear();
+    for (int h = 0; h < battle->fHexCount; ++h)
+        if (battle->fMoveCost[size_t(h)] != -1) fCandidates.push_back(h);
+    std::fill(battle->fWorkMap.begin(), battle->fWorkMap.end(), 0);
+    // Counting the enemies' cover once for the field (a few thousand instructions) pays where many hexes
+    // are weighed (a hundred or so each, asking every enemy).
+    constexpr size_t kCoverWorthwhile = 48;
+    if (fCandidates.size() >= kCoverWorthwhile) {
+        fCoverReady[kCoverExposure] = weights[kExposureCriterion] != 0 && CoverField(kCoverExposure);
+        fCoverReady[kCoverGunExposure] = weights[kGunExposureCriterion] != 0 && CoverField(kCoverGunExposure);
+        fCoverReady[kCoverInRange] = weights[kAttackCriterion] != 0 && CoverField(kCoverInRange);
+    }
     int best = -1;
     int bestScore = -99999;
-    for (int h = 0; h < battle->fHexCount; ++h) {
+    for (const int h : fCandidates) {
         const int column = battle->ColumnOf(h);
-        if (battle->fMoveCost[size_t(h)] == -1 || (!edgeColumns && (column == 0 || column == w - 1))) {
-            battle->fWorkMap[size_t(h)] = 0;
-            continue;
-        }
+        if (!edgeColumns && (column == 0 || column == w - 1)) continue;
         int score = 0;
-        for (int k = 0; k < kArmyCriteria; ++k)
-            if (weights[size_t(k)] != 0) score += weights[size_t(k)] * Criterion(k, unit, h);
+        for (int i = 0; i < weighedCount; ++i) {
+            const int k = weighed[size_t(i)];
+            score += weights[size_t(k)] * Criterion(k, unit, h);
+        }
         battle->fWorkMap[size_t(h)] = score;
         if (score > bestScore || (score == bestScore && best >= 0 &&
                                   battle->fMoveCost[size_t(h)] < battle->fMoveCost[size_t(best)])) {
@@ -440,7 +464,60 @@ int TArmyPlayer::ChooseHex(TTacticalUnit* unit, int planRow)
     }
     fScoredTargetKnown = false;
     fScoring = false;
+    fCoverReady.fill(false);
     return best;
+}
+
+bool TArmyPlayer::CoverField(CoverKind kind)
+{
+    const TTacticalBattle* battle = fBattle;
+    const int rowLength = battle->fRowLength;
+    if (rowLength != kTacLandRowLength || battle->fHexCount <= 0 || battle->fHexCount % rowLength != 0)
+        return false;
+    const int rows = battle->fHexCount / rowLength;
+    auto counted = [&](const EnemyOnField& e) {
+        switch (kind) {
+        case kCoverExposure:
+            return true;
+        case kCoverGunExposure:
+            return e.fGun != 0;
+        default:
+            return e.fGoodOrder || fAllOut;
+        }
+    };
+    // Every enemy counted must reach each hex within range as Reaches tells it, else each hex asks.
+    for (const EnemyOnField& e : fEnemies) {
+        if (!counted(e)) continue;
+        const int lineOfFire = kind == kCoverInRange ? fScoredLineOfFire : e.fLineOfFire;
+        if (e.fDugIn || (lineOfFire != 0 && battle->fFortLevel >= 2)) return false;
+    }
+    // A hex (r, x2) lies within range R of an enemy at (er, ex2) where dy = |r - er| <= R and
+    // |x2 - ex2| <= 2R - dy (both coordinates of a hex have the parity of its row): on each row an interval.
+    std::vector<int16_t>& map = fCover[size_t(kind)];
+    map.resize(size_t(battle->fHexCount));
+    std::array<int16_t, kTacLandRowLength + 1> runs{};
+    for (int r = 0; r < rows; ++r) {
+        runs.fill(0);
+        const int parity = r & 1;
+        for (const EnemyOnField& e : fEnemies) {
+            if (!counted(e)) continue;
+            const int range = kind == kCoverInRange ? fScoredRange : e.fRange;
+            const int dy = std::abs(r - e.fRow);
+            if (dy > range) continue;
+            const int span = 2 * range - dy;
+            const int first = std::max(0, (e.fX2 - span - parity) / 2);
+            const int last = std::min(rowLength - 1, (e.fX2 + span - parity) / 2);
+            if (first > last) continue;
+            ++runs[size_t(first)];
+            --runs[size_t(last + 1)];
+        }
+        int count = 0;
+        for (int c = 0; c < rowLength; ++c) {
+            count += runs[size_t(c)];
+            map[size_t(r * rowLength + c)] = int16_t(count);
+        }
+    }
+    return true;
 }
 
 int TArmyPlayer::ChooseFireTarget(TTacticalUnit* unit, bool inRangeOnly)
@@ -482,23 +559,33 @@ int TArmyPlayer::ChooseFireTarget(TTacticalUnit* unit, bool inRangeOnly)
     return -1;
 }
 
-void TArmyPlayer::GatherEnemies()
+void TArmyPlayer::GatherEnemies(const TTacticalUnit* unit)
 {
     fEnemies.clear();
+    fScoredRange = unit ? unit->GetRange() : 0;
+    fScoredLineOfFire = TacLineOfFireFlag(unit);
     const TArmyPlayer* enemy = Enemy();
     if (!enemy || !fBattle) return;
     for (const TTacticalUnit* e : enemy->fUnits) {
         if (!fBattle->IsHex(e->fHex)) continue;
         int row = 0, x2 = 0;
         HexToDoubledCoords(e->fHex, row, x2);
+        const BattleHexRec& there = fBattle->fHexes[size_t(e->fHex)];
+        const bool dugIn = there.fUnit && there.fUnit->GetUnitClass() == kTacEngineerClass && there.fTrench != 0;
         fEnemies.push_back({e->fHex, row, x2, e->GetRange(), uint8_t(TacLineOfFireFlag(e)),
-                            uint8_t(e->InGoodOrder()), uint8_t(CategoryOf(e) == kTacGuns)});
+                            uint8_t(e->InGoodOrder()), uint8_t(CategoryOf(e) == kTacGuns), uint8_t(dugIn)});
     }
+}
+
+bool TArmyPlayer::Reaches(int hex, const EnemyOnField& e, int lineOfFire) const
+{
+    if (!e.fDugIn && (lineOfFire == 0 || fBattle->fFortLevel < 2) && fBattle->IsHex(hex)) return true;
+    return fBattle->InRangeWithin(hex, e.fHex, lineOfFire);
 }
 
 int TArmyPlayer::Criterion(int k, TTacticalUnit* unit, int hex)
 {
-    if (!fScoring) GatherEnemies(); // asked outside a scoring of the field
+    if (!fScoring) GatherEnemies(unit); // asked outside a scoring of the field
     switch (k) {
     case 0:
         return hex == unit->fHex ? 100 : 0;
@@ -537,16 +624,20 @@ int TArmyPlayer::Criterion(int k, TTacticalUnit* unit, int hex)
 
 int TArmyPlayer::AttackPotential(TTacticalUnit* unit, int hex)
 {
-    const int lineOfFire = TacLineOfFireFlag(unit);
-    const int range = unit->GetRange();
+    const int lineOfFire = fScoredLineOfFire;
+    const int range = fScoredRange;
     int row = 0, x2 = 0;
     HexToDoubledCoords(hex, row, x2);
     int r = 0;
-    for (const EnemyOnField& e : fEnemies) {
-        if (!(e.fGoodOrder || fAllOut) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > range) continue;
-        if (fBattle->InRangeWithin(hex, e.fHex, lineOfFire)) {
-            r = 50;
-            break;
+    if (fScoring && fCoverReady[kCoverInRange] && size_t(hex) < fCover[kCoverInRange].size()) {
+        r = fCover[kCoverInRange][size_t(hex)] > 0 ? 50 : 0;
+    } else {
+        for (const EnemyOnField& e : fEnemies) {
+            if (!(e.fGoodOrder || fAllOut) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > range) continue;
+            if (Reaches(hex, e, lineOfFire)) {
+                r = 50;
+                break;
+            }
         }
     }
     const int t = ScoredTarget(unit);
@@ -581,12 +672,15 @@ int TArmyPlayer::Contact(const TTacticalUnit* unit, int hex) const
 int TArmyPlayer::Exposure(const TTacticalUnit* unit, int hex, bool gunsOnly) const
 {
     (void)unit;
+    const CoverKind kind = gunsOnly ? kCoverGunExposure : kCoverExposure;
+    if (fScoring && fCoverReady[size_t(kind)] && size_t(hex) < fCover[size_t(kind)].size())
+        return fCover[size_t(kind)][size_t(hex)];
     int row = 0, x2 = 0;
     HexToDoubledCoords(hex, row, x2);
     int count = 0;
     for (const EnemyOnField& e : fEnemies) {
         if ((gunsOnly && !e.fGun) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > e.fRange) continue;
-        if (fBattle->InRangeWithin(hex, e.fHex, e.fLineOfFire)) ++count;
+        if (Reaches(hex, e, e.fLineOfFire)) ++count;
     }
     return count;
 }
@@ -650,15 +744,15 @@ int TArmyPlayer::Sap(int hex) const
 
 int TArmyPlayer::StandOff(TTacticalUnit* unit, int hex)
 {
-    const int lineOfFire = TacLineOfFireFlag(unit);
-    const int range = unit->GetRange();
+    const int lineOfFire = fScoredLineOfFire;
+    const int range = fScoredRange;
     int row = 0, x2 = 0;
     HexToDoubledCoords(hex, row, x2);
     int nearest = -1;
     for (const EnemyOnField& e : fEnemies) {
         if (!e.fGoodOrder) continue;
         const int d = DistanceFromCoords(row, x2, e.fRow, e.fX2);
-        if (d > range || !fBattle->InRangeWithin(hex, e.fHex, lineOfFire)) continue;
+        if (d > range || !Reaches(hex, e, lineOfFire)) continue;
         if (nearest == -1 || d < nearest) nearest = d;
     }
     const int t = ScoredTarget(unit);
@@ -668,8 +762,9 @@ int TArmyPlayer::StandOff(TTacticalUnit* unit, int hex)
 
 int TArmyPlayer::GunInReach(const TTacticalUnit* unit, int hex) const
 {
-    const int lineOfFire = TacLineOfFireFlag(unit);
-    const int range = unit->GetRange();
+    (void)unit;
+    const int lineOfFire = fScoredLineOfFire;
+    const int range = fScoredRange;
     for (const EnemyOnField& e : fEnemies)
         if (e.fGoodOrder && e.fGun && fBattle->InRange(hex, e.fHex, lineOfFire, range)) return 100;
     return 0;

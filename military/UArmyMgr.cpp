@@ -2,6 +2,7 @@
 #include "military/UArmyMgr.h"
 
 #include <algorithm>
+#include <array>
 
 #include "military/UArmyBattle.h"
 
@@ -253,15 +254,19 @@ void TArmyMgr::GatherStacks()
     // The province's units are copied before the pass (an order may move a unit in its chain) into a list
     // kept between turns.
     static std::vector<TMilitaryUnit*> units;
+    // Which great powers the computer plays, asked once for the pass rather than for every idle unit.
+    std::array<bool, kNumGreatPowers> computerPlayed{};
+    for (int g = 0; g < kNumGreatPowers; ++g) {
+        const auto* power = dynamic_cast<const TGreatPower*>(CountryAt(g));
+        computerPlayed[size_t(g)] = power && !power->PlayedByPerson();
+    }
     for (int p = 0; p < kNumProvinces; ++p) {
         gMapMgr->ListProvinceUnits(p, units);
         for (TMilitaryUnit* unit : units) {
             if (unit->fTarget == -1) {
                 unit->fStrength = unit->fStrength > 400 ? int16_t(500) : int16_t(unit->fStrength + 100);
-                if (unit->fOwner >= 0 && unit->fOwner < kNumGreatPowers) {
-                    const auto* power = dynamic_cast<const TGreatPower*>(CountryAt(unit->fOwner));
-                    if (power && !power->PlayedByPerson()) unit->SetOrder(kOrderGarrison, -1);
-                }
+                if (unit->fOwner >= 0 && unit->fOwner < kNumGreatPowers && computerPlayed[size_t(unit->fOwner)])
+                    unit->SetOrder(kOrderGarrison, -1);
                 continue;
             }
             if (!CrossingCarriedOut(*unit)) {

@@ -60,6 +60,10 @@ TArmyPlayer* TArmyPlayer::Enemy() const
 void TArmyPlayer::BeginTurn()
 {
     if (const TArmyPlayer* enemy = Enemy()) fEnemies.reserve(enemy->fUnits.size() + enemy->fReserve.size());
+    if (fBattle) {
+        fCandidates.reserve(size_t(std::max(fBattle->fHexCount, 0)));
+        for (std::vector<int16_t>& map : fCover) map.reserve(size_t(std::max(fBattle->fHexCount, 0)));
+    }
     if (fAutomatic) {
         ChoosePosture();
         AutoDeploy();

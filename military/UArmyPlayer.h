@@ -98,10 +98,29 @@ private:
         uint8_t fLineOfFire;
         uint8_t fGoodOrder;
         uint8_t fGun;
+        uint8_t fDugIn; // an engineer in a trench: only a neighbour reaches it
     };
     std::vector<EnemyOnField> fEnemies;
     bool fScoring = false; // within ChooseHex, with the enemies gathered
-    void GatherEnemies();
+    // The scored unit's range and line-of-fire flag, gathered with the enemies.
+    int fScoredRange = 0;
+    int fScoredLineOfFire = 0;
+    // The enemies and the scored unit's range and line of fire, once for a scoring of the field.
+    void GatherEnemies(const TTacticalUnit* unit);
+    // InRangeWithin from the hex to the enemy, the line of fire given: without a wall that stands in the
+    // field nor the enemy dug in, every hex within range is reached, and the battle is not asked.
+    bool Reaches(int hex, const EnemyOnField& e, int lineOfFire) const;
+    // Within a scoring of many hexes, where every enemy reaches (or is reached from) each hex in range as
+    // Reaches tells it (none dug in, no line of fire past a standing wall): for each hex of the field, the
+    // enemies whose range covers it (Exposure, of all and of guns) and the enemies within the scored unit's
+    // range (AttackPotential), counted once for the field by rows.
+    enum CoverKind : int { kCoverExposure, kCoverGunExposure, kCoverInRange, kCoverKinds };
+    std::array<std::vector<int16_t>, kCoverKinds> fCover;
+    std::array<bool, kCoverKinds> fCoverReady{};
+    // Counts the cover of the kind; false, and nothing counted, where an enemy would have to be asked.
+    bool CoverField(CoverKind kind);
+    // The hexes a scoring weighs (reached and not barred), in the field's order; kept between turns.
+    std::vector<int32_t> fCandidates;
 
     // ChooseFireTarget(unit, false) within one ChooseHex: it does not depend on the hex scored.
     TTacticalUnit* fScoredUnit = nullptr;

@@ -130,24 +130,6 @@ int TacLineOfFireFlag(const TTacticalUnit* unit)
     return int(kTacLineOfFire[TableClass(unit)]);
 }
 
-void HexToDoubledCoords(int hex, int& row, int& x2)
-{
-    row = hex / kTacLandRowLength;
-    x2 = 2 * (hex % kTacLandRowLength) + (row & 1);
-}
-
-int HexDistance(int a, int b)
-{
-    int ra = 0, xa = 0, rb = 0, xb = 0;
-    HexToDoubledCoords(a, ra, xa);
-    HexToDoubledCoords(b, rb, xb);
-    if (xb < xa) xb = 2 * xa - xb;
-    if (rb < ra) rb = 2 * ra - rb;
-    const int dy = rb - ra;
-    const int e = xb - xa - dy;
-    return e > 0 ? dy + e / 2 : dy;
-}
-
 TTacticalBattle::TTacticalBattle() = default;
 
 TTacticalBattle::~TTacticalBattle()
@@ -560,7 +542,16 @@ void TTacticalBattle::ComputeMoveRange(TTacticalUnit* unit)
     };
     fMoveCost[size_t(unit->fHex)] = 0;
     push(unit->fHex, 0);
-    std::array<int, 6> n{};
+    const auto& stepCost = kTacMoveCost[unitClass];
+    // A neighbour whose cost is already no more than the cheapest step beyond this hex gains nothing from
+    // it: the walk passes it over before the dearer tests (most neighbours of a reached hex are reached).
+    const int cheapest = *std::min_element(stepCost.begin(), stepCost.end());
+    const std::array<int, 6>* rows = NeighbourRows();
+    auto enemyOn = [&](int hex) {
+        if (hex < 0) return false;
+        const TTacticalUnit* there = fHexes[size_t(hex)].fUnit;
+        return there && there->fSide != side;
+    };
     for (int b = 0; b <= lastBucket; ++b) {
         while (fBucketHead[size_t(b)] >= 0) {
             const int entry = fBucketHead[size_t(b)];
@@ -568,18 +559,22 @@ void TTacticalBattle::ComputeMoveRange(TTacticalUnit* unit)
             const int h = fEntryHex[size_t(entry)];
             const int cost = fEntryValue[size_t(entry)];
             if (fMoveCost[size_t(h)] != cost) continue; // improved since it was queued
+            if (h < fRowLength) continue;               // row 0
             const int column = ColumnOf(h);
-            if (h < fRowLength || column >= fFieldWidth || column == barred) continue; // h < fRowLength: row 0
-            GetNeighbours(h, n);
+            if (column >= fFieldWidth || column == barred) continue;
+            const std::array<int, 6>& n = rows[size_t(h)];
             for (int d = 0; d < 6; ++d) {
                 const int to = n[size_t(d)];
-                if (to < fRowLength || fHexes[size_t(to)].fUnit) continue; // no neighbour (-1), or row 0
-                if (IsStandingWall(to) && !(side == 1 && IsGateHex(to))) continue;
-                const int newCost = kTacMoveCost[unitClass][TableTerrain(fHexes[size_t(to)].fTerrain)] + cost;
-                if (newCost > budget) continue;
+                if (to < fRowLength) continue; // no neighbour (-1), or row 0
                 const int old = fMoveCost[size_t(to)];
+                if (old != -1 && old <= cost + cheapest) continue;
+                const BattleHexRec& rec = fHexes[size_t(to)];
+                if (rec.fUnit) continue;
+                if (rec.fFort >= 2 && IsStandingWall(to) && !(side == 1 && IsGateHex(to))) continue;
+                const int newCost = stepCost[TableTerrain(rec.fTerrain)] + cost;
+                if (newCost > budget) continue;
                 if (old != -1 && old <= newCost) continue;
-                if (EnemyOn(n[size_t((d + 5) % 6)], side) || EnemyOn(n[size_t((d + 1) % 6)], side)) continue;
+                if (enemyOn(n[size_t((d + 5) % 6)]) || enemyOn(n[size_t((d + 1) % 6)])) continue;
                 if (ColumnOf(to) == barred) continue;
                 fMoveCost[size_t(to)] = int16_t(newCost);
                 if (size_t(entries) < fEntryHex.size()) push(to, newCost);
@@ -649,15 +644,14 @@ void TTacticalBattle::SpreadThreat(const std::vector<int32_t>& seeds)
             push(hex, level);
         }
     }
-    std::array<int, 6> n{};
+    const std::array<int, 6>* rows = NeighbourRows();
     for (int level = kTopLevel; level >= 1; --level) {
         while (fBucketHead[size_t(level)] >= 0) {
             const int entry = fBucketHead[size_t(level)];
             fBucketHead[size_t(level)] = fEntryNext[size_t(entry)];
             const int h = fEntryHex[size_t(entry)];
             if (fThreat[size_t(h)] != level) continue;
-            GetNeighbours(h, n);
-            for (int to : n) {
+            for (int to : rows[size_t(h)]) {
                 if (to < 0 || fThreat[size_t(to)] >= level - 1) continue;
                 fThreat[size_t(to)] = int8_t(level - 1);
                 if (size_t(entries) < fEntryHex.size()) push(to, level - 1);
@@ -678,16 +672,16 @@ void TTacticalBattle::ComputeEdgeDistance(bool toLeftEdge)
         fEdgeDistance[size_t(h)] = 0;
         fQueue[tail++] = h;
     }
-    std::array<int, 6> n{};
+    const std::array<int, 6>* neighbours = NeighbourRows();
     while (head < tail) {
         const int h = fQueue[head++];
-        GetNeighbours(h, n);
-        for (int to : n) {
+        const int next = fEdgeDistance[size_t(h)] + 1;
+        for (int to : neighbours[size_t(h)]) {
             if (to < 0 || fEdgeDistance[size_t(to)] != -1) continue;
             const BattleHexRec& rec = fHexes[size_t(to)];
             if (rec.fUnit || rec.fTerrain == kTacImpassable) continue;
-            if (IsStandingWall(to) && !(!toLeftEdge && IsGateHex(to))) continue;
-            fEdgeDistance[size_t(to)] = fEdgeDistance[size_t(h)] + 1;
+            if (rec.fFort >= 2 && IsStandingWall(to) && !(!toLeftEdge && IsGateHex(to))) continue;
+            fEdgeDistance[size_t(to)] = next;
             fQueue[tail++] = to;
         }
     }

@@ -259,12 +259,18 @@ public:
     {
         // The move range, the threat map and the autoplayer's scoring ask for every hex's neighbours many
         // times a move: they come from a table made once for the field's shape.
-        if (!fNeighbourTable || fNeighbourTableHexes != fHexCount || fNeighbourTableRow != fRowLength)
-            FindNeighbourTable();
         if (IsHex(hex))
-            out = fNeighbourTable[size_t(hex)];
+            out = NeighbourRows()[size_t(hex)];
         else
             WorkOutNeighbours(hex, out);
+    }
+    // The neighbour table of the field's shape, one row of six for each hex (the walks over the field read
+    // the rows in place).
+    const std::array<int, 6>* NeighbourRows() const
+    {
+        if (!fNeighbourTable || fNeighbourTableHexes != fHexCount || fNeighbourTableRow != fRowLength)
+            FindNeighbourTable();
+        return fNeighbourTable;
     }
     bool IsNeighbour(int hex, int other) const;
     // The direction of other from hex, 6 when it is no neighbour.
@@ -393,6 +399,21 @@ extern TTacticalBattle* gTacticalBattle;
 // The rallies and engineers' works of every land battle since the last call; the count starts afresh.
 BattleDeedsRec TakeBattleDeeds();
 
-// The hex distance of the land field (row length 29).
-void HexToDoubledCoords(int hex, int& row, int& x2);
-int HexDistance(int a, int b);
+// The hex distance of the land field (row length 29), from the doubled coordinates of both hexes; inline, as
+// the autoplayer's scoring measures every candidate hex against every enemy.
+inline void HexToDoubledCoords(int hex, int& row, int& x2)
+{
+    row = hex / kTacLandRowLength;
+    x2 = 2 * (hex % kTacLandRowLength) + (row & 1);
+}
+inline int HexDistance(int a, int b)
+{
+    int ra = 0, xa = 0, rb = 0, xb = 0;
+    HexToDoubledCoords(a, ra, xa);
+    HexToDoubledCoords(b, rb, xb);
+    if (xb < xa) xb = 2 * xa - xb;
+    if (rb < ra) rb = 2 * ra - rb;
+    const int dy = rb - ra;
+    const int e = xb - xa - dy;
+    return e > 0 ? dy + e / 2 : dy;
+}
