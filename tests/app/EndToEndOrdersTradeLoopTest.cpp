@@ -17,7 +17,8 @@ namespace {
 // came to mind before the loop was played on them.
 const char* const kWorlds[] = {"Harrowgate", "Tamsworth", "Kirrinvale"};
 
-class EndToEndOrdersTradeLoopTest : public EndToEndOrdersTest, public ::testing::WithParamInterface<const char*> {
+class EndToEndOrdersTradeLoopTest : public EndToEndOrdersTest,
+                                    public ::testing::WithParamInterface<const char*> {
 protected:
     // The industry screen (key 2), the building's signpost clicked and the construction dialog's OK: the
     // capacity ordered then.
@@ -65,7 +66,8 @@ protected:
     // arrows of its bar; the sale then.
     int32_t SetSale(const char (&id)[5], int32_t amount)
     {
-        if (gViewMgr->fCurrentScreen != kScreenTrade && gViewMgr->fCurrentScreen != kScreenTrade2) PressKey('3', 300);
+        if (gViewMgr->fCurrentScreen != kScreenTrade && gViewMgr->fCurrentScreen != kScreenTrade2)
+            PressKey('3', 300);
         auto* row = dynamic_cast<TTradeCluster*>(Main() ? Main()->FindSubView(MakeFourCC(id)) : nullptr);
         if (!row) return Fail("no row on the board of trade"), -1;
         if (!row->IsOfferOpen()) {
@@ -92,8 +94,6 @@ TEST_P(EndToEndOrdersTradeLoopTest, TheReadmesTradeLoopLeavesTheTreasuryHigherTh
     ASSERT_NE(self.fCity, nullptr);
     TCity& city = *self.fCity;
     const int32_t start = self.fTreasury;
-    std::cout << GetParam() << ": power " << power << " (" << gSimMgr->fCountryNames[size_t(power)] << "), capital on "
-              << int32_t(gMapMgr->GetTile(self.fCapitalTile)->fTerrain) << std::endl;
 
     // Turn 1, the industry screen: the lumber and textile mills, the furniture and clothing factories.
     for (int16_t b : {kLumberMill, kTextileMill, kFurnitureFactory, kClothingFactory})
@@ -112,11 +112,15 @@ TEST_P(EndToEndOrdersTradeLoopTest, TheReadmesTradeLoopLeavesTheTreasuryHigherTh
             return int32_t(city.Stock(c)) + std::max<int32_t>(0, self.fTraded[size_t(c)]);
         };
         switch (offer.fCommodity) {
-        case kTimber: return 4 - stock(kTimber);
+        case kTimber:
+            return 4 - stock(kTimber);
         case kCotton:
-        case kWool: return 4 - stock(kCotton) - stock(kWool);
-        case kCannedFood: return 1 - std::max<int32_t>(0, self.fTraded[kCannedFood]);
-        default: return 0;
+        case kWool:
+            return 4 - stock(kCotton) - stock(kWool);
+        case kCannedFood:
+            return 1 - std::max<int32_t>(0, self.fTraded[kCannedFood]);
+        default:
+            return 0;
         }
     };
 
@@ -143,9 +147,11 @@ TEST_P(EndToEndOrdersTradeLoopTest, TheReadmesTradeLoopLeavesTheTreasuryHigherTh
             TProductionOrder* order = city.GetOrder(bar.fSlot);
             if (city.GetBuildingCapacity(bar.fBuilding) <= 0 || !order) continue;
             int32_t target = bar.fTarget;
-            if (bar.fKeptBack > 0 && city.Stock(bar.fInput) + order->fReserved[size_t(bar.fInput)] < bar.fKeptBack + 2)
+            if (bar.fKeptBack > 0 &&
+                city.Stock(bar.fInput) + order->fReserved[size_t(bar.fInput)] < bar.fKeptBack + 2)
                 target = 0;
-            if (order->fQuantity == target || (order->fQuantity < target && order->GetMaxQuantity() <= order->fQuantity))
+            if (order->fQuantity == target ||
+                (order->fQuantity < target && order->GetMaxQuantity() <= order->fQuantity))
                 continue;
             SetBar(city, bar.fBuilding, bar.fCluster, bar.fSlot, target);
             opened = true;
@@ -155,20 +161,23 @@ TEST_P(EndToEndOrdersTradeLoopTest, TheReadmesTradeLoopLeavesTheTreasuryHigherTh
         treasury.push_back(self.fTreasury);
         // The figures the README gives, and what the warehouse held.
         std::cout << "turn " << (t + 1) << " treasury " << self.fTreasury << " timber " << city.Stock(kTimber)
-                  << " fibres " << city.Stock(kCotton) + city.Stock(kWool) << " lumber " << city.Stock(kLumber)
-                  << " fabric " << city.Stock(kFabric) << " clothing " << city.Stock(kClothing)
-                  << " furniture " << city.Stock(kFurniture) << " food " << city.Stock(kCannedFood)
-                  << " labour " << city.fPopulation->fFreeLabour << std::endl;
+                  << " fibres " << city.Stock(kCotton) + city.Stock(kWool) << " lumber "
+                  << city.Stock(kLumber) << " fabric " << city.Stock(kFabric) << " clothing "
+                  << city.Stock(kClothing) << " furniture " << city.Stock(kFurniture) << " food "
+                  << city.Stock(kCannedFood) << " labour " << city.fPopulation->fFreeLabour << std::endl;
     }
     // The mills and factories worked (a bar set while the materials were not yet in never took).
     EXPECT_GT(city.GetOrder(kFabric)->fTotalProduced, 0) << "the textile mill worked";
     EXPECT_GT(city.GetOrder(kClothing)->fTotalProduced, 0) << "the clothing factory worked";
     EXPECT_GT(city.GetOrder(kFurniture)->fTotalProduced, 0) << "the furniture factory worked";
-    EXPECT_GE(city.Stock(kLumber) + city.GetOrder(kFurniture)->fReserved[kLumber], 6) << "the frigate's lumber kept";
+    EXPECT_GE(city.Stock(kLumber) + city.GetOrder(kFurniture)->fReserved[kLumber], 6)
+        << "the frigate's lumber kept";
     EXPECT_GT(treasury.back(), start) << "the loop pays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, EndToEndOrdersTradeLoopTest, ::testing::ValuesIn(kWorlds),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace
