@@ -1,44 +1,94 @@
-// The README's trade loop ("How the first turns pay") played as it is written, on a new world at Normal: the
-// four mills and factories built in the first turn, the sales and bids set on the Board of Trade, the mills'
-// outputs set once they stand, and on the offer desk every turn the amount the loop says typed over the
-// offer. The treasury after each turn is written to the test's output (the README gives these figures), and
-// the loop must leave the treasury higher than it started.
-//
-// It stands disabled until a played game's figures are in the README. Its one run (seed Harrowgate, 30 turns,
-// 21 seconds): the treasury rose from $10,512 after turn 1 to $30,162 after turn 16 and fell to $28,123 by
-// turn 30; the stock ran out in turn 16, the canned food in turn 10, and the lumber and textile mills worked
-// nothing (timber and fibres lay at 4): the outputs as this script sets them are still to be looked into.
-// Run it with
-// --gtest_also_run_disabled_tests; TV_TRADE_LOOP_TURNS, TV_TRADERS (traders ordered in the first turn),
-// TV_ALTERNATE (one finished good on sale a turn) and TV_FOOD (canned food taken a turn) try other loops.
+// The README's trade loop ("How the first turns pay") played as it is written, by clicks, on a new world at
+// Normal started from the start menu: the four mills and factories built on their signposts in the first
+// turn, the sales and bids set by the Board of Trade's cards and arrows, each mill's and factory's bar raised
+// in its window while it stands below the loop's figure and the materials allow, and on the offer desk every
+// turn the amount the loop says typed over the offer. The treasury after each turn is written to the test's
+// output (the README gives the figures of its world), and the loop must leave it higher than it started.
 #include "EndToEndOrders.h"
 
-#include "screens/domestic/UBuildingDialogs.h"
-
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The turns played: 30, as the README tells them (TV_TRADE_LOOP_TURNS gives another number).
-int32_t TurnsToPlay()
-{
-    const char* turns = std::getenv("TV_TRADE_LOOP_TURNS");
-    return turns && std::atoi(turns) > 0 ? std::atoi(turns) : 30;
-}
+// Seed texts of random worlds: the README's game was played on the first; the other two were taken as they
+// came to mind before the loop was played on them.
+const char* const kWorlds[] = {"Harrowgate", "Tamsworth", "Kirrinvale"};
 
-int32_t Knob(const char* name, int32_t otherwise)
-{
-    const char* value = std::getenv(name);
-    return value ? std::atoi(value) : otherwise;
-}
+class EndToEndOrdersTradeLoopTest : public EndToEndOrdersTest,
+                                    public ::testing::WithParamInterface<const char*> {
+protected:
+    // The industry screen (key 2), the building's signpost clicked and the construction dialog's OK: the
+    // capacity ordered then.
+    int32_t BuildOnItsSignpost(TCity& city, int16_t b)
+    {
+        if (gViewMgr->fCurrentScreen != kScreenCity) PressKey('2', 300);
+        TCityProductionView* screen = CurrentCityView();
+        if (!screen) return Fail("key 2 did not show the industry screen"), -1;
+        const Point at = BuildingPoint(*screen, b);
+        if (at.h < 0) return Fail("the signpost is not on the screen"), -1;
+        fAnswers.push_back(Press("okay"));
+        ClickPoint(at);
+        RunUntil([] { return gModalWindows.empty(); }, 40);
+        TProductionOrder* order = city.GetOrder(kSlotFirstExpansion + b);
+        return order ? order->fQuantity : -1;
+    }
+    // The building's window on the industry screen, the bar of the cluster moved by its arrows toward
+    // `target` as far as it goes, the window closed by Escape: the order's quantity then.
+    int32_t SetBar(TCity& city, int16_t b, const char (&cluster)[5], int32_t slot, int32_t target)
+    {
+        TProductionOrder* order = city.GetOrder(slot);
+        if (!order) return Fail("no such order"), -1;
+        if (gViewMgr->fCurrentScreen != kScreenCity) PressKey('2', 300);
+        TCityProductionView* screen = CurrentCityView();
+        if (!screen) return Fail("key 2 did not show the industry screen"), -1;
+        if (!screen->fBuildingWindows[size_t(b)]) {
+            const Point at = BuildingPoint(*screen, b);
+            if (at.h < 0) return Fail("the building is not on the screen"), -1;
+            ClickPoint(at);
+        }
+        TView* window = screen->fBuildingWindows[size_t(b)];
+        if (!window) return Fail("the building's window did not open"), -1;
+        TView* line = window->FindSubView(MakeFourCC(cluster));
+        for (int32_t i = 0; i < 10 && line && order->fQuantity != target; ++i) {
+            TView* arrow = line->FindSubView(MakeFourCC(order->fQuantity < target ? "rght" : "left"));
+            if (!arrow) return Fail("the window has no arrow on the bar"), -1;
+            const int16_t before = order->fQuantity;
+            ClickPoint(Centre(arrow));
+            if (order->fQuantity == before) break;
+        }
+        PressKey(os::VK_ESCAPE);
+        return order->fQuantity;
+    }
+    // The Board of Trade (key 3): the sale card of the row opened when it is not, and the amount set by the
+    // arrows of its bar; the sale then.
+    int32_t SetSale(const char (&id)[5], int32_t amount)
+    {
+        if (gViewMgr->fCurrentScreen != kScreenTrade && gViewMgr->fCurrentScreen != kScreenTrade2)
+            PressKey('3', 300);
+        auto* row = dynamic_cast<TTradeCluster*>(Main() ? Main()->FindSubView(MakeFourCC(id)) : nullptr);
+        if (!row) return Fail("no row on the board of trade"), -1;
+        if (!row->IsOfferOpen()) {
+            TView* card = row->FindSubView(MakeFourCC("offr"));
+            if (!card || !Shown(card)) return Fail("no sale card on the row"), -1;
+            ClickPoint(Centre(card));
+        }
+        for (int32_t i = 0; i < 20 && row->IsOfferOpen() && row->GetSellAmount() != amount; ++i) {
+            TView* arrow = row->FindSubView(MakeFourCC(row->GetSellAmount() > amount ? "left" : "rght"));
+            if (!arrow) break;
+            const int32_t before = row->GetSellAmount();
+            ClickPoint(Centre(arrow));
+            if (row->GetSellAmount() == before) break;
+        }
+        return row->IsOfferOpen() ? row->GetSellAmount() : 0;
+    }
+};
 
-TEST_F(EndToEndOrdersTest, DISABLED_TheReadmesTradeLoopLeavesTheTreasuryHigherThanItStarted)
+TEST_P(EndToEndOrdersTradeLoopTest, TheReadmesTradeLoopLeavesTheTreasuryHigherThanItStarted)
 {
-    const int16_t power = StartAtNormal();
+    const int16_t power = StartAtNormal(GetParam());
     ASSERT_GE(power, 0);
     TGreatPower& self = *gGreatPowers[size_t(power)];
     ASSERT_NE(self.fCity, nullptr);
@@ -46,68 +96,88 @@ TEST_F(EndToEndOrdersTest, DISABLED_TheReadmesTradeLoopLeavesTheTreasuryHigherTh
     const int32_t start = self.fTreasury;
 
     // Turn 1, the industry screen: the lumber and textile mills, the furniture and clothing factories.
-    for (int16_t b : {kLumberMill, kTextileMill, kFurnitureFactory, kClothingFactory}) {
-        TProductionOrder* order = city.GetOrder(kSlotFirstExpansion + b);
-        ASSERT_NE(order, nullptr);
-        order->SetQuantity(int16_t(CapacityToAdd(&city, b)));
-    }
-    if (const int32_t traders = Knob("TV_TRADERS", 0); traders > 0)
-        if (TProductionOrder* order = city.GetOrder(kSlotFirstShip)) order->SetQuantity(int16_t(traders));
+    for (int16_t b : {kLumberMill, kTextileMill, kFurnitureFactory, kClothingFactory})
+        ASSERT_GT(BuildOnItsSignpost(city, b), 0) << "building " << b << " ordered";
+    ASSERT_TRUE(BackToMap());
     // The Board of Trade: one clothing and one furniture on sale, bids for canned food, cotton, wool, timber.
-    const auto setBoard = [&] {
-        self.SetTradeBid(kClothing, 1);
-        self.SetTradeBid(kFurniture, 1);
-        for (int c : {kCannedFood, kCotton, kWool, kTimber}) self.SetTradeBid(c, -1);
-        self.KeepTradeBids();
-    };
-    setBoard();
+    EXPECT_EQ(SetSale("gd0 ", 1), 1);
+    EXPECT_EQ(SetSale("gd1 ", 1), 1);
+    EXPECT_EQ(BidOnTheBoard({"ma0 ", "rs0 ", "rs1 ", "rs2 "}), 4);
+    ASSERT_TRUE(BackToMap());
 
-    // The offer desk: what the mills work in a turn (4 each: 2 a unit of their capacity 2), less what the
-    // warehouse holds and the round bought.
-    constexpr int32_t kMillWorks = 4;
+    // The offer desk: canned food 1 a turn; timber, cotton and wool as far as the mills work them (4 each:
+    // 2 a unit of their capacity 2), less what the warehouse holds and the round bought; nothing else.
     fOfferAmount = [&](const DealRec& offer) -> int32_t {
-        const auto stock = [&](int c) { return int32_t(city.Stock(c)) + std::max<int32_t>(0, self.fTraded[size_t(c)]); };
+        const auto stock = [&](int c) {
+            return int32_t(city.Stock(c)) + std::max<int32_t>(0, self.fTraded[size_t(c)]);
+        };
         switch (offer.fCommodity) {
         case kTimber:
-            return kMillWorks - stock(kTimber);
+            return 4 - stock(kTimber);
         case kCotton:
         case kWool:
-            return kMillWorks - stock(kCotton) - stock(kWool);
+            return 4 - stock(kCotton) - stock(kWool);
         case kCannedFood:
-            return std::max<int32_t>(0, Knob("TV_FOOD", 1) - std::max<int32_t>(0, self.fTraded[kCannedFood]));
+            return 1 - std::max<int32_t>(0, self.fTraded[kCannedFood]);
         default:
             return 0;
         }
     };
 
+    // Each bar of the loop, and what the warehouse keeps back from it: the frigate's 6 lumber and 2 fabric.
+    struct Bar {
+        int16_t fBuilding;
+        char fCluster[5];
+        int32_t fSlot;
+        int32_t fTarget;
+        int32_t fInput;
+        int32_t fKeptBack;
+    };
+    const Bar bars[] = {{kLumberMill, "lumb", kLumber, 2, kTimber, 0},
+                        {kTextileMill, "fabr", kFabric, 2, kCotton, 0},
+                        {kFurnitureFactory, "furn", kFurniture, 1, kLumber, 6},
+                        {kClothingFactory, "clot", kClothing, 1, kFabric, 2}};
     std::vector<int32_t> treasury;
-    const int32_t turns = TurnsToPlay();
-    bool outputsSet = false;
-    for (int32_t t = 0; t < turns; ++t) {
-        // Once the mills stand: each works what it can, every turn as far as the stock and labour go.
-        if (!outputsSet && city.GetBuildingCapacity(kLumberMill) > 0) {
-            for (const auto& [slot, q] : {std::pair{int(kLumber), 2}, std::pair{int(kFabric), 2},
-                                          std::pair{int(kFurniture), 1}, std::pair{int(kClothing), 1}})
-                if (TProductionOrder* order = city.GetOrder(slot)) order->SetQuantity(int16_t(q));
-            outputsSet = true;
+    constexpr int32_t kTurns = 30;
+    for (int32_t t = 0; t < kTurns; ++t) {
+        // A bar below the loop's figure is raised as far as the materials and the labour allow; a factory's
+        // bar goes back to 0 once what it would leave is below the frigate's share.
+        bool opened = false;
+        for (const Bar& bar : bars) {
+            TProductionOrder* order = city.GetOrder(bar.fSlot);
+            if (city.GetBuildingCapacity(bar.fBuilding) <= 0 || !order) continue;
+            int32_t target = bar.fTarget;
+            if (bar.fKeptBack > 0 &&
+                city.Stock(bar.fInput) + order->fReserved[size_t(bar.fInput)] < bar.fKeptBack + 2)
+                target = 0;
+            if (order->fQuantity == target ||
+                (order->fQuantity < target && order->GetMaxQuantity() <= order->fQuantity))
+                continue;
+            SetBar(city, bar.fBuilding, bar.fCluster, bar.fSlot, target);
+            opened = true;
         }
-        if (Knob("TV_ALTERNATE", 0)) {
-            // One finished good a turn: clothing on odd turns, furniture on even ones.
-            self.SetTradeBid(kClothing, t % 2 == 0 ? 1 : 0);
-            self.SetTradeBid(kFurniture, t % 2 == 0 ? 0 : 1);
-            self.KeepTradeBids();
-        }
-        if (!EndTurn()) break;
+        if (opened) ASSERT_TRUE(BackToMap());
+        ASSERT_TRUE(EndTurn()) << "turn " << t + 1;
         treasury.push_back(self.fTreasury);
+        // The figures the README gives, and what the warehouse held.
         std::cout << "turn " << (t + 1) << " treasury " << self.fTreasury << " timber " << city.Stock(kTimber)
-                  << " fibres " << city.Stock(kCotton) + city.Stock(kWool) << " lumber " << city.Stock(kLumber)
-                  << " fabric " << city.Stock(kFabric) << " clothing " << city.Stock(kClothing) << " furniture "
-                  << city.Stock(kFurniture) << " food " << city.Stock(kCannedFood) << " holds " << self.fMerchantCapacity
-                  << " sold " << self.fSalesTotal << " bought " << self.fPurchasesTotal << " upkeep " << self.fUpkeep
-                  << std::endl;
+                  << " fibres " << city.Stock(kCotton) + city.Stock(kWool) << " lumber "
+                  << city.Stock(kLumber) << " fabric " << city.Stock(kFabric) << " clothing "
+                  << city.Stock(kClothing) << " furniture " << city.Stock(kFurniture) << " food "
+                  << city.Stock(kCannedFood) << " labour " << city.fPopulation->fFreeLabour << std::endl;
     }
-    ASSERT_EQ(int32_t(treasury.size()), turns) << "every turn played";
+    // The mills and factories worked (a bar set while the materials were not yet in never took).
+    EXPECT_GT(city.GetOrder(kFabric)->fTotalProduced, 0) << "the textile mill worked";
+    EXPECT_GT(city.GetOrder(kClothing)->fTotalProduced, 0) << "the clothing factory worked";
+    EXPECT_GT(city.GetOrder(kFurniture)->fTotalProduced, 0) << "the furniture factory worked";
+    EXPECT_GE(city.Stock(kLumber) + city.GetOrder(kFurniture)->fReserved[kLumber], 6)
+        << "the frigate's lumber kept";
     EXPECT_GT(treasury.back(), start) << "the loop pays";
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, EndToEndOrdersTradeLoopTest, ::testing::ValuesIn(kWorlds),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace
