@@ -75,9 +75,29 @@ void AllyStrengths(int power, float& land, float& sea)
     }
 }
 
+// The zone each province borders first in the zone list (FindZoneOfProvince's answer), taken once for one
+// objective choice: no zone is made, freed or given coast while the power weighs its candidates, and the
+// candidates ask for it tens of times a choice, each a search of every zone's coast.
+using ZoneOfProvince = std::array<const TZone*, kNumProvinces>;
+const ZoneOfProvince* sZoneOf = nullptr;
+
+void TakeZonesOfProvinces(ZoneOfProvince& table)
+{
+    table.fill(nullptr);
+    for (const TZone* z = gZoneList; z; z = z->fNext)
+        for (const int16_t p : z->fCoastalProvinces)
+            if (IsValidProvince(p) && !table[size_t(p)]) table[size_t(p)] = z;
+}
+
+const TZone* ZoneOf(int province)
+{
+    if (sZoneOf) return IsValidProvince(province) ? (*sZoneOf)[size_t(province)] : nullptr;
+    return FindZoneOfProvince(province);
+}
+
 bool HasCoast(int province)
 {
-    return FindZoneOfProvince(province) != nullptr;
+    return ZoneOf(province) != nullptr;
 }
 
 // The great powers' land and sea strengths, taken once for one objective choice: nothing changes them
@@ -293,7 +313,7 @@ float TAutoGreatPower::ScoreProvince(int province, int route, int via) const
         return great ? s * s : s;
     }
     if (route == 2) {
-        const TZone* zone = FindZoneOfProvince(province);
+        const TZone* zone = ZoneOf(province);
         const int z = zone ? GetZoneNumber(zone) : -1;
         const float i = ObjectiveFactor(7, province, z, c);
         if (!great) return a * b * cf * d * i;
@@ -394,6 +414,9 @@ void TAutoGreatPower::MarkCandidateProvinces()
 void TAutoGreatPower::ChooseMilitaryObjective()
 {
     if (!fCity || !gMapMgr) return;
+    static ZoneOfProvince zones; // kept between choices; valid only while sZoneOf points at it
+    TakeZonesOfProvinces(zones);
+    sZoneOf = &zones;
     MarkCandidateProvinces();
     StrengthTable strengths = MakeStrengthTable();
     strengths.fAverageZoneValue = gOcean ? gOcean->GetAverageZoneValue() : 0;
@@ -443,6 +466,7 @@ void TAutoGreatPower::ChooseMilitaryObjective()
         }
     }
     sStrengths = nullptr;
+    sZoneOf = nullptr;
     const int row = fDefenceMinister && fDefenceMinister->fPersonality >= 0 && fDefenceMinister->fPersonality < 5
                         ? fDefenceMinister->fPersonality
                         : 0;
