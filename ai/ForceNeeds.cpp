@@ -218,10 +218,16 @@ void TAutoGreatPower::RunMissions()
 void TAutoGreatPower::FinishMilitaryTurn()
 {
     if (!fCity) return;
-    RunMissions();
-    ReplaceFinishedMissions();
-    SelectActiveMissions();
-    AssignForces();
+    {
+        // From the missions' turn to the last hand-out no unit or ship moves, no task force is formed and
+        // no war begins: each province's threat and exposure, which every defence mission asks for in its
+        // turn and again when it takes a unit, are worked out once.
+        const TProvinceStrengthScope sameProvinces;
+        RunMissions();
+        ReplaceFinishedMissions();
+        SelectActiveMissions();
+        AssignForces();
+    }
     NoteMilitaryFacts(*this);
     CheckStaffing();
     BuyUnits();
