@@ -182,7 +182,42 @@ int TCountry::GetTotalGarrisonValue() const
     return total;
 }
 
+ForcesFigureMemo& ForcesFigures()
+{
+    static ForcesFigureMemo memo;
+    return memo;
+}
+
+TForcesFigureScope::TForcesFigureScope()
+{
+    if (sDepth++ > 0) return;
+    if (++sLastStamp == 0) { // the stamps wrapped: the old ones must not count again
+        ForcesFigures() = ForcesFigureMemo{};
+        sLastStamp = 1;
+    }
+    sStamp = sLastStamp;
+}
+
+TForcesFigureScope::~TForcesFigureScope()
+{
+    if (--sDepth == 0) sStamp = 0;
+}
+
 int TCountry::GetArmySize() const
+{
+    if (const uint32_t stamp = TForcesFigureScope::Stamp(); stamp != 0 && fID >= 0 && fID < kNumCountries) {
+        ForcesFigureMemo& memo = ForcesFigures();
+        const size_t i = size_t(fID);
+        if (memo.fArmyStamp[i] != stamp) {
+            memo.fArmy[i] = CountArmySize();
+            memo.fArmyStamp[i] = stamp;
+        }
+        return memo.fArmy[i];
+    }
+    return CountArmySize();
+}
+
+int TCountry::CountArmySize() const
 {
     // Only the Arms of each unit's cost count: a kind whose cost names no Arms adds nothing. The strength
     // measures ask for the size many times a turn: each kind's Arms come from a table made once, its last

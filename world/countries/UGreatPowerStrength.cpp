@@ -187,6 +187,20 @@ int TGreatPower::RankArmedForces() const
 
 int TGreatPower::GetFleetFigure() const
 {
+    if (const uint32_t stamp = TForcesFigureScope::Stamp(); stamp != 0 && fID >= 0 && fID < kNumCountries) {
+        ForcesFigureMemo& memo = ForcesFigures();
+        const size_t i = size_t(fID);
+        if (memo.fFleetStamp[i] != stamp) {
+            memo.fFleet[i] = CountFleetFigure();
+            memo.fFleetStamp[i] = stamp;
+        }
+        return memo.fFleet[i];
+    }
+    return CountFleetFigure();
+}
+
+int TGreatPower::CountFleetFigure() const
+{
     int troops = 0;
     for (const ShipFigureRec& ship : ShipsOf(fID)) troops += GetShipClassTroopCapacity(ship.fClass);
     return troops;
