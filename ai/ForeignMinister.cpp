@@ -6,6 +6,7 @@
 #include "ai/InteriorMinister.h"
 #include "ai/TAutoGreatPower.h"
 #include "platform/RunTimeRandom.h"
+#include "world/countries/ForcesFigureScope.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"

@@ -10,6 +10,7 @@
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
 #include "world/WorldHelpers.h"
+#include "world/countries/ForcesFigureScope.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
@@ -182,6 +183,29 @@ int TCountry::GetTotalGarrisonValue() const
     return total;
 }
 
+namespace {
+
+// The Arms of the units, worked out afresh.
+int CountArmySize(const std::vector<TMilitaryUnit*>& units)
+{
+    // Only the Arms of each unit's cost count: a kind whose cost names no Arms adds nothing. The strength
+    // measures ask for the size many times a turn: each kind's Arms come from a table made once, its last
+    // entry (0) standing for a kind outside the tables.
+    static const auto kArms = [] {
+        std::array<int, kNumUnitKinds + 1> arms{};
+        for (int kind = 0; kind < kNumUnitKinds; ++kind) arms[size_t(kind)] = GetKindArmsCost(kind);
+        return arms;
+    }();
+    int size = 0;
+    for (const TMilitaryUnit* unit : units) {
+        const int kind = unit->fKind;
+        size += kArms[size_t(kind >= 0 && kind < kNumUnitKinds ? kind : kNumUnitKinds)];
+    }
+    return size;
+}
+
+} // namespace
+
 ForcesFigureMemo& ForcesFigures()
 {
     static ForcesFigureMemo memo;
@@ -209,30 +233,12 @@ int TCountry::GetArmySize() const
         ForcesFigureMemo& memo = ForcesFigures();
         const size_t i = size_t(fID);
         if (memo.fArmyStamp[i] != stamp) {
-            memo.fArmy[i] = CountArmySize();
+            memo.fArmy[i] = CountArmySize(fUnits);
             memo.fArmyStamp[i] = stamp;
         }
         return memo.fArmy[i];
     }
-    return CountArmySize();
-}
-
-int TCountry::CountArmySize() const
-{
-    // Only the Arms of each unit's cost count: a kind whose cost names no Arms adds nothing. The strength
-    // measures ask for the size many times a turn: each kind's Arms come from a table made once, its last
-    // entry (0) standing for a kind outside the tables.
-    static const auto kArms = [] {
-        std::array<int, kNumUnitKinds + 1> arms{};
-        for (int kind = 0; kind < kNumUnitKinds; ++kind) arms[size_t(kind)] = GetKindArmsCost(kind);
-        return arms;
-    }();
-    int size = 0;
-    for (const TMilitaryUnit* unit : fUnits) {
-        const int kind = unit->fKind;
-        size += kArms[size_t(kind >= 0 && kind < kNumUnitKinds ? kind : kNumUnitKinds)];
-    }
-    return size;
+    return CountArmySize(fUnits);
 }
 
 // --- Persistence ------------------------------------------------------------------------------

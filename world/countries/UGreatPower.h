@@ -310,8 +310,7 @@ public:
 
     // Strength estimates, rankings and the score (UGreatPowerStrength.cpp). Computed on demand.
     virtual int RankIndustry() const;
-    virtual int GetFleetFigure() const; // kept while a TForcesFigureScope lives
-    int CountFleetFigure() const;       // worked out afresh
+    virtual int GetFleetFigure() const;
     virtual int CountZonesPresent() const;
     virtual float GetLeaning1() const;
     virtual float GetLeaning2() const;
