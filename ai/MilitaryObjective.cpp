@@ -95,6 +95,39 @@ const TZone* ZoneOf(int province)
     return FindZoneOfProvince(province);
 }
 
+// Each great power's navy value in a zone, asked for by the sea candidates of one objective choice again
+// and again (each answer a walk over the world's ships), kept while the choice is made: no ship moves.
+struct NavyValues {
+    std::array<std::array<uint32_t, kNumZoneMarks>, kNumGreatPowers> fStamp{};
+    std::array<std::array<int32_t, kNumZoneMarks>, kNumGreatPowers> fValue{};
+};
+NavyValues sNavyValues;
+uint32_t sChoiceStamp = 0; // the objective choice in force, 0 outside every choice
+uint32_t sLastChoiceStamp = 0;
+
+void BeginChoice()
+{
+    if (++sLastChoiceStamp == 0) { // the stamps wrapped: the old ones must not count again
+        sNavyValues = NavyValues{};
+        sLastChoiceStamp = 1;
+    }
+    sChoiceStamp = sLastChoiceStamp;
+}
+
+int NavyValueInZone(const TGreatPower& power, int zone)
+{
+    const int p = power.fID;
+    if (sChoiceStamp == 0 || p < 0 || p >= kNumGreatPowers || zone < 0 || zone >= kNumZoneMarks)
+        return power.GetNavyValueInZone(zone);
+    uint32_t& stamp = sNavyValues.fStamp[size_t(p)][size_t(zone)];
+    int32_t& value = sNavyValues.fValue[size_t(p)][size_t(zone)];
+    if (stamp != sChoiceStamp) {
+        value = power.GetNavyValueInZone(zone);
+        stamp = sChoiceStamp;
+    }
+    return value;
+}
+
 bool HasCoast(int province)
 {
     return ZoneOf(province) != nullptr;
@@ -268,7 +301,7 @@ float TAutoGreatPower::ObjectiveFactor(int mode, int province, int zone, int cou
     case 4: {
         const TGreatPower* c = country >= 0 && country < kNumGreatPowers ? gGreatPowers[country] : nullptr;
         if (!c) return 0;
-        const float spread = float(c->GetNavyValueInZone(zone)) * float(c->CountZonesPresent()) + 6;
+        const float spread = float(NavyValueInZone(*c, zone)) * float(c->CountZonesPresent()) + 6;
         const bool taken = sStrengths && sStrengths->fActive[size_t(country)];
         return ((taken ? sStrengths->fSea[size_t(country)] : c->GetNavyStrength()) + 6) / spread;
     }
@@ -342,7 +375,7 @@ float TAutoGreatPower::ScoreSeaZone(int zone) const
         int most = 0;
         for (int t : targets) {
             const TGreatPower* gp = t < kNumGreatPowers ? gGreatPowers[t] : nullptr;
-            const int value = gp ? gp->GetNavyValueInZone(zone) : 0;
+            const int value = gp ? NavyValueInZone(*gp, zone) : 0;
             if (value > most) {
                 most = value;
                 rival = t;
@@ -417,6 +450,7 @@ void TAutoGreatPower::ChooseMilitaryObjective()
     static ZoneOfProvince zones; // kept between choices; valid only while sZoneOf points at it
     TakeZonesOfProvinces(zones);
     sZoneOf = &zones;
+    BeginChoice();
     MarkCandidateProvinces();
     StrengthTable strengths = MakeStrengthTable();
     strengths.fAverageZoneValue = gOcean ? gOcean->GetAverageZoneValue() : 0;
@@ -467,6 +501,7 @@ void TAutoGreatPower::ChooseMilitaryObjective()
     }
     sStrengths = nullptr;
     sZoneOf = nullptr;
+    sChoiceStamp = 0;
     const int row = fDefenceMinister && fDefenceMinister->fPersonality >= 0 && fDefenceMinister->fPersonality < 5
                         ? fDefenceMinister->fPersonality
                         : 0;
