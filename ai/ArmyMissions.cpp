@@ -134,12 +134,19 @@ bool TArmyMission::Holds(const TMilitaryUnit* unit) const
 
 ArmyVector TArmyMission::PresentStrength(const TMilitaryUnit* without, const TMilitaryUnit* with) const
 {
+    const uint64_t scope = !without && !with ? ProvinceStrengthScopeNumber() : 0;
+    if (scope != 0 && fPresentScope == scope && fPresentProvince == fProvince) return fPresent;
     ArmyVector v{};
     const float q = Weight(fProvince);
     auto add = [&](const TMilitaryUnit& u) { AddUnitStrength(u, v, u.IsAwayFrom(fProvince) ? kAwayWeight : 1, q); };
     for (const TMilitaryUnit* u : fUnits)
         if (u != without) add(*u);
     if (with && !Holds(with)) add(*with);
+    if (scope != 0) {
+        fPresentScope = scope;
+        fPresentProvince = fProvince;
+        fPresent = v;
+    }
     return v;
 }
 
@@ -208,6 +215,7 @@ void TArmyMission::AddUnit(TMilitaryUnit* unit, bool runNow)
     if (!unit) return;
     if (unit->fMission && unit->fMission != this) static_cast<TMission*>(unit->fMission)->RemoveUnit(unit, false);
     if (!Holds(unit)) fUnits.insert(fUnits.begin(), unit);
+    fPresentScope = 0;
     unit->fMission = this;
     if (runNow) RunTurn();
 }
@@ -217,6 +225,7 @@ void TArmyMission::RemoveUnit(TMilitaryUnit* unit, bool)
     const auto it = std::find(fUnits.begin(), fUnits.end(), unit);
     if (it == fUnits.end()) return;
     fUnits.erase(it);
+    fPresentScope = 0;
     if (unit->fMission == this) unit->fMission = nullptr;
 }
 
@@ -258,6 +267,7 @@ void TArmyMission::Free()
     for (TMilitaryUnit* u : fUnits)
         if (u->fMission == this) u->fMission = nullptr;
     fUnits.clear();
+    fPresentScope = 0;
     TMission::Free();
 }
 

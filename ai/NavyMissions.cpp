@@ -122,14 +122,22 @@ bool TNavyMission::Holds(const TShip* ship) const
 
 NavyVector TNavyMission::PresentStrength(const TShip* without, const TShip* with) const
 {
+    const int current = GetCurrentZone();
+    const uint64_t scope = !without && !with ? ProvinceStrengthScopeNumber() : 0;
+    if (scope != 0 && fPresentScope == scope && fPresentZone == current) return fPresent;
     NavyVector v{};
-    TZone* zone = Zone(GetCurrentZone());
+    TZone* zone = Zone(current);
     auto add = [&](const TShip& ship) {
         AddShipStrength(ship, v, zone ? DistanceWeight(ship.TurnsToReach(zone)) : 1.0f);
     };
     for (const ShipEntry& e : fShips)
         if (e.fShip != without) add(*e.fShip);
     if (with && !Holds(with)) add(*with);
+    if (scope != 0) {
+        fPresentScope = scope;
+        fPresentZone = current;
+        fPresent = v;
+    }
     return v;
 }
 
@@ -209,6 +217,7 @@ void TNavyMission::AddShip(TShip* ship, bool runNow)
         previous->RemoveShip(ship, false);
     }
     if (!Holds(ship)) fShips.push_back({ship, false});
+    fPresentScope = 0;
     ship->fMission = this;
     if (runNow) RunTurn();
 }
@@ -218,6 +227,7 @@ void TNavyMission::RemoveShip(TShip* ship, bool)
     auto it = std::find_if(fShips.begin(), fShips.end(), [&](const ShipEntry& e) { return e.fShip == ship; });
     if (it == fShips.end()) return;
     fShips.erase(it);
+    fPresentScope = 0;
     if (fLeadShip == ship) fLeadShip = nullptr;
     if (ship->fMission == this) ship->fMission = nullptr;
 }
@@ -279,6 +289,7 @@ void TNavyMission::Free()
     for (ShipEntry& e : fShips)
         if (e.fShip->fMission == this) e.fShip->fMission = nullptr;
     fShips.clear();
+    fPresentScope = 0;
     TMission::Free();
 }
 

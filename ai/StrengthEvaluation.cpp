@@ -75,6 +75,8 @@ ProvinceAnswers sAnswers;
 uint32_t sAnswersStamp = 0; // the stamp of the scope in force, 0 outside every scope
 uint32_t sLastAnswersStamp = 0;
 int sAnswersDepth = 0;
+uint64_t sScopeNumber = 0; // ProvinceStrengthScopeNumber's answer
+uint64_t sLastScopeNumber = 0;
 
 float WorkOutThreatStrength(int province, int from = -1);
 bool WorkOutExposed(int province);
@@ -163,6 +165,7 @@ float ProvinceArmyStrength(int province)
 TProvinceStrengthScope::TProvinceStrengthScope()
 {
     if (sAnswersDepth++ > 0) return;
+    sScopeNumber = ++sLastScopeNumber;
     if (++sLastAnswersStamp == 0) { // the stamps wrapped: the old ones must not count again
         sAnswers = ProvinceAnswers{};
         sLastAnswersStamp = 1;
@@ -172,7 +175,15 @@ TProvinceStrengthScope::TProvinceStrengthScope()
 
 TProvinceStrengthScope::~TProvinceStrengthScope()
 {
-    if (--sAnswersDepth == 0) sAnswersStamp = 0;
+    if (--sAnswersDepth == 0) {
+        sAnswersStamp = 0;
+        sScopeNumber = 0;
+    }
+}
+
+uint64_t ProvinceStrengthScopeNumber()
+{
+    return sScopeNumber;
 }
 
 float ProvinceThreatStrength(int province)

@@ -73,6 +73,9 @@ public:
     TProvinceStrengthScope(const TProvinceStrengthScope&) = delete;
     TProvinceStrengthScope& operator=(const TProvinceStrengthScope&) = delete;
 };
+// The number of the outermost TProvinceStrengthScope in force (never the same twice), 0 outside every
+// scope: a mission keeps its present strength under it until its forces change.
+uint64_t ProvinceStrengthScopeNumber();
 
 // Fills the national strength tables for every great power in play.
 void ComputeNationalStrengths();
