@@ -457,9 +457,11 @@ void TAutoGreatPower::BuyUnits()
     const int shipLimit = scale / 2 + 1;
     int armies = 0, ships = 0;
     if (interior) interior->MarkPurchasesWaiting();
+    // Ordering changes no price, technology, unit or shipyard: what can be bought is gathered once.
+    TPurchaseMenu menu(fID, &upgradable);
     for (int round = 0; round < kMaxPurchaseRounds; ++round) {
         BuildChoice choice;
-        if (!ChooseUnitToBuild(fID, needs, &upgradable, choice)) break;
+        if (!menu.Choose(needs, choice)) break;
         if (choice.fIsShip) {
             if (ships++ < shipLimit && interior) {
                 // One still waiting from an earlier turn is not put on the list again, yet counts as ordered.

@@ -397,34 +397,22 @@ bool AnyShipClassBuildable(int country)
 bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
                        BuildChoice& out)
 {
-    out = BuildChoice{};
-    if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
-    float bestScore = 0;
-    bool found = false;
+    TPurchaseMenu menu(country, existingByKind);
+    return menu.Choose(needs, out);
+}
+
+TPurchaseMenu::TPurchaseMenu(int country, const std::array<const TMilitaryUnit*, 30>* existingByKind)
+    : fCountry(country)
+{
     const TAutoGreatPower* power = ComputerPower(country); // asked once for the many prices
-    auto consider = [&](float numerator, float cost, bool ship, bool upgrade, int kind) {
-        // An item that meets nothing of the shortfall is no candidate, so repeated choices always end.
-        if (numerator <= 0) return;
-        const float score = numerator / std::max(1.0f, cost);
-        if (!found || score > bestScore) {
-            found = true;
-            bestScore = score;
-            out = {ship, upgrade, kind, numerator};
-        }
-    };
-    auto armyScore = [&](int kind, int base) {
-        float sum = 0;
-        for (int k = 0; k < 5; ++k)
-            if (needs[size_t(k)] > 0)
-                sum += float(GetKindAttributePercent(kind, k) - (base >= 0 ? GetKindAttributePercent(base, k) : 0)) *
-                       float(needs[size_t(k)]);
-        return sum;
-    };
     for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
         const int cls = GetKindUnitClass(kind);
         if (cls == kGarrisonClass || cls == kUnbuiltClass || cls < 0) continue;
         if (!gTechMgr || !gTechMgr->IsUnitKindAvailable(country, kind)) continue;
-        consider(armyScore(kind, -1), KindPurchaseCost(power, kind, false), false, false, kind);
+        ArmyItem item{kind, false, KindPurchaseCost(power, kind, false), {}, {}};
+        for (int k = 0; k < 5; ++k)
+            item.fGain[size_t(k)] = item.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
+        fArmy.push_back(item);
     }
     if (existingByKind)
         for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
@@ -433,30 +421,79 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
             if (!unit || cls == kGarrisonClass || cls == kUnbuiltClass) continue;
             const int upgrade = unit->GetUpgradeKind();
             if (upgrade < 0) continue;
-            consider(armyScore(upgrade, kind), KindPurchaseCost(power, upgrade, true), false, true, upgrade);
+            ArmyItem item{upgrade, true, KindPurchaseCost(power, upgrade, true), {}, {}};
+            for (int k = 0; k < 5; ++k) {
+                item.fPercent[size_t(k)] = GetKindAttributePercent(upgrade, k);
+                item.fGain[size_t(k)] = item.fPercent[size_t(k)] - GetKindAttributePercent(kind, k);
+            }
+            fArmy.push_back(item);
         }
+}
+
+void TPurchaseMenu::GatherShips()
+{
+    fShipsGathered = true;
+    const TAutoGreatPower* power = ComputerPower(fCountry);
     std::array<int, kNumShipCategories> buildable{};
     bool anyBuildable = false;
-    const bool navyWanted =
-        std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
-    for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
+    for (int category = 0; category < kNumShipCategories; ++category) {
         buildable[size_t(category)] = BuildableClassOfCategory(power, category);
         anyBuildable = anyBuildable || buildable[size_t(category)] > 0;
     }
-    for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
+    for (int category = 0; category < kNumShipCategories; ++category) {
         const int shipClass = anyBuildable ? buildable[size_t(category)] : BestShipClassOfCategory(category);
         if (!IsShipClassNumber(shipClass)) continue;
+        ShipItem item{shipClass, ShipClassPurchaseCost(shipClass), {}};
+        for (int k = 0; k < 4; ++k) item.fRating[size_t(k)] = GetShipClassRating(k, shipClass);
+        fShips.push_back(item);
+    }
+}
+
+bool TPurchaseMenu::Choose(ForceNeeds& needs, BuildChoice& out)
+{
+    out = BuildChoice{};
+    if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
+    float bestScore = 0;
+    bool found = false;
+    const ArmyItem* bestArmy = nullptr;
+    const ShipItem* bestShip = nullptr;
+    auto consider = [&](float numerator, float cost) {
+        // An item that meets nothing of the shortfall is no candidate, so repeated choices always end.
+        if (numerator <= 0) return false;
+        const float score = numerator / std::max(1.0f, cost);
+        if (found && !(score > bestScore)) return false;
+        found = true;
+        bestScore = score;
+        return true;
+    };
+    for (const ArmyItem& item : fArmy) {
+        float sum = 0;
+        for (int k = 0; k < 5; ++k)
+            if (needs[size_t(k)] > 0) sum += float(item.fGain[size_t(k)]) * float(needs[size_t(k)]);
+        if (consider(sum, item.fCost)) {
+            out = {false, item.fUpgrade, item.fKind, sum};
+            bestArmy = &item;
+        }
+    }
+    const bool navyWanted =
+        std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
+    if (navyWanted && !fShipsGathered) GatherShips();
+    for (size_t i = 0; navyWanted && i < fShips.size(); ++i) {
+        const ShipItem& item = fShips[i];
         float sum = 0;
         for (int k = 0; k < 4; ++k)
             if (needs[size_t(kNavyNeedBase + k)] > 0)
-                sum += float(GetShipClassRating(k, shipClass)) * float(needs[size_t(kNavyNeedBase + k)]);
-        consider(sum, ShipClassPurchaseCost(shipClass), true, false, shipClass);
+                sum += float(item.fRating[size_t(k)]) * float(needs[size_t(kNavyNeedBase + k)]);
+        if (consider(sum, item.fCost)) {
+            out = {true, false, item.fClass, sum};
+            bestShip = &item;
+        }
     }
     if (!found) return false;
     if (out.fIsShip) {
-        for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] -= GetShipClassRating(k, out.fKind);
+        for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] -= bestShip->fRating[size_t(k)];
     } else {
-        for (int k = 0; k < 5; ++k) needs[size_t(k)] -= GetKindAttributePercent(out.fKind, k);
+        for (int k = 0; k < 5; ++k) needs[size_t(k)] -= bestArmy->fPercent[size_t(k)];
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "military/UNavy.h"
 #include "world/countries/UCountry.h"
@@ -102,6 +103,34 @@ struct BuildChoice {
 // can build, or nothing: a class it can never build would be ordered for ever, and no ship come of it.
 bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
                        BuildChoice& out);
+// What ChooseUnitToBuild chooses from (the kinds, upgrades and ship classes with their prices and
+// profiles), gathered once for a run of choices in which prices, technology, the industry and the units
+// stay as they are: a power's purchases of one turn. Choose makes the choice ChooseUnitToBuild makes.
+class TPurchaseMenu {
+public:
+    TPurchaseMenu(int country, const std::array<const TMilitaryUnit*, 30>* existingByKind);
+    bool Choose(ForceNeeds& needs, BuildChoice& out);
+
+private:
+    struct ArmyItem {
+        int fKind = -1;
+        bool fUpgrade = false;
+        float fCost = 1;
+        std::array<int32_t, 5> fGain{};    // the profile gained (an upgrade's over the unit's own)
+        std::array<int32_t, 5> fPercent{}; // the kind's own profile, taken off the shortfall
+    };
+    struct ShipItem {
+        int fClass = 0;
+        float fCost = 1;
+        std::array<int32_t, 4> fRating{};
+    };
+    void GatherShips();
+
+    int fCountry = -1;
+    std::vector<ArmyItem> fArmy;
+    std::vector<ShipItem> fShips;
+    bool fShipsGathered = false; // the ship classes are gathered at the first choice that wants ships
+};
 // The newest class of the category the country can build (a computer power's shipyard builds it and the
 // materials are within its reach), 0 when none; for a country without a computer's industry, the newest
 // class of the category in the world.
