@@ -508,7 +508,10 @@ void MakeArmyBuildTable(int country, ArmyBuildTable& out)
         ArmyBuildTable::Entry& e = out.fEntries[size_t(out.fCount++)];
         e.fKind = kind;
         e.fCost = std::max(1.0f, UnitKindPurchaseCost(country, kind, false));
-        for (int k = 0; k < 5; ++k) e.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
+        for (int k = 0; k < 5; ++k) {
+            e.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
+            e.fWeight[size_t(k)] = float(e.fPercent[size_t(k)]);
+        }
     }
 }
 
@@ -519,11 +522,14 @@ bool ChooseArmyUnitToBuild(const ArmyBuildTable& table, ForceNeeds& needs, Build
     const ArmyBuildTable::Entry* best = nullptr;
     float bestScore = 0;
     float bestSum = 0;
+    // An entry not wanted weighs 0: adding a product of 0 leaves every sum as skipping it did (a sum that
+    // starts at +0 never becomes -0), and the wanted ones are converted once for all the kinds.
+    std::array<float, 5> wanted{};
+    for (int k = 0; k < 5; ++k) wanted[size_t(k)] = needs[size_t(k)] > 0 ? float(needs[size_t(k)]) : 0.0f;
     for (int i = 0; i < table.fCount; ++i) {
         const ArmyBuildTable::Entry& e = table.fEntries[size_t(i)];
         float sum = 0;
-        for (int k = 0; k < 5; ++k)
-            if (needs[size_t(k)] > 0) sum += float(e.fPercent[size_t(k)]) * float(needs[size_t(k)]);
+        for (int k = 0; k < 5; ++k) sum += e.fWeight[size_t(k)] * wanted[size_t(k)];
         if (sum <= 0) continue;
         const float score = sum / e.fCost;
         if (!best || score > bestScore) {

@@ -144,6 +144,7 @@ struct ArmyBuildTable {
         int fKind = -1;
         float fCost = 1;
         std::array<int32_t, 5> fPercent{};
+        std::array<float, 5> fWeight{}; // fPercent as floats
     };
     std::array<Entry, 30> fEntries{};
     int fCount = 0;
