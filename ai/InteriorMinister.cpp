@@ -1406,7 +1406,8 @@ void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& bough
             const bool own = rec.fOwner == fPower;
             const bool bought = !own && rec.fLandBuyer == fPower && IsMinorId(rec.fOwner);
             if (!own && !bought) continue;
-            if (gMapMgr->HasObjectOfKindAndOrder(t, unit->fKind, kCivDevelopOrder)) continue;
+            // The tile's own tests first, the civilians standing on it last: most tiles hold nothing the
+            // civilian develops, and the questions ask nothing of each other.
             if (!DevelopableClass(rec.fTerrainClass)) continue;
             int level = -1;
             for (int8_t r : rec.fResource) {
@@ -1419,7 +1420,7 @@ void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& bough
                     break;
                 }
             }
-            if (level < 0) continue;
+            if (level < 0 || gMapMgr->HasObjectOfKindAndOrder(t, unit->fKind, kCivDevelopOrder)) continue;
             unit->SetLocation(t);
             unit->SetOrder(kCivDevelopOrder, t);
             power->AdjustTreasury(-kDevelopCost[std::clamp(level, 0, 3)]);
@@ -1488,14 +1489,19 @@ void TPlanningInteriorMinister::WorkMinorLands(const std::vector<int>& minorTile
     buyScores.clear();
     prospectTiles.clear();
     buyTiles.clear();
+    // Whether each nation's land is open to the power (independent or in its empire, an embassy of level 2):
+    // asked once a nation, not once a tile.
+    std::array<bool, kNumCountries> open{};
+    for (int m = kFirstMinor; m < kNumCountries; ++m) {
+        const TCountry* minor = gCountries[m];
+        open[size_t(m)] = minor && (minor->fStatus == kStatusIndependent || minor->IsInEmpireOf(fPower)) &&
+                          gDiplomacyMgr->GetEmbassyLevel(fPower, m) == 2;
+    }
     for (int t : minorTiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         const int m = rec.fOwner;
-        if (m < kFirstMinor || m >= kNumCountries || !gCountries[m]) continue;
-        const TCountry& minor = *gCountries[m];
-        if (minor.fStatus != kStatusIndependent && !minor.IsInEmpireOf(fPower)) continue;
+        if (m < kFirstMinor || m >= kNumCountries || !open[size_t(m)]) continue;
         if (!DevelopableClass(rec.fTerrainClass) || rec.fLandBuyer != -1) continue;
-        if (gDiplomacyMgr->GetEmbassyLevel(fPower, m) != 2) continue;
         const bool prospectTerrain =
             rec.fTerrain == 2 || rec.fTerrain == 3 || (oil && (rec.fTerrain == 4 || rec.fTerrain == 6));
         if (prospectTerrain) {
