@@ -957,20 +957,25 @@ void TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds, c
             map[size_t(t)] = 1;
             frontier.push_back(t);
         }
-    // The power, the passable terrains and the distances are read through locals: the frontier's growth
-    // could otherwise be taken to change them, and each would be read again for every neighbour.
+    // The power, the passable terrains, the tiles, their neighbour rows and the distances are read through
+    // locals: the frontier's growth could otherwise be taken to change them, and each would be read again
+    // for every neighbour. A neighbour already reached is passed over before its tile is looked at; a
+    // terrain past the table is never passable.
     const int me = fPower;
-    const std::array<bool, 8> open = passable;
+    std::array<bool, 256> open{};
+    for (size_t k = 0; k < passable.size(); ++k) open[k] = passable[k];
     uint8_t* const distance = map.data();
+    const TileRec* const tiles = gMapMgr->fTiles.data();
+    const int limit = std::min(kNumTiles, int(gMapMgr->fTiles.size()));
+    const TileNeighbourTables& tables = TileNeighbours();
+    const auto& rows = gMapMgr->fFlat != 0 ? tables.fFlat : tables.fWrapped;
     for (size_t i = 0; i < frontier.size(); ++i) {
         const int t = frontier[i];
         const uint8_t next = distance[t] == 255 ? 255 : uint8_t(distance[t] + 1);
-        int16_t around[kNumDirections];
-        gMapMgr->GetTileNeighbors(t, around);
-        for (int16_t n : around) {
-            const TileRec* rec = gMapMgr->GetTile(n);
-            if (!rec || distance[n] != 0 || rec->fOwner != me) continue;
-            if (rec->fTerrain >= open.size() || !open[rec->fTerrain]) continue;
+        for (const int16_t n : rows[size_t(t)]) {
+            if (n < 0 || n >= limit || distance[n] != 0) continue;
+            const TileRec& rec = tiles[n];
+            if (rec.fOwner != me || !open[rec.fTerrain]) continue;
             distance[n] = next;
             frontier.push_back(n);
         }
