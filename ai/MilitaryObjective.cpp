@@ -102,6 +102,11 @@ struct NavyValues {
     std::array<std::array<int32_t, kNumZoneMarks>, kNumGreatPowers> fValue{};
 };
 NavyValues sNavyValues;
+
+// Each country's total garrison value, asked for by every candidate of the country in one objective choice
+// (each answer a walk over the country's provinces and their units), kept while the choice is made.
+std::array<uint32_t, kNumCountries> sGarrisonStamp{};
+std::array<int, kNumCountries> sGarrisonValue{};
 uint32_t sChoiceStamp = 0; // the objective choice in force, 0 outside every choice
 uint32_t sLastChoiceStamp = 0;
 
@@ -109,6 +114,7 @@ void BeginChoice()
 {
     if (++sLastChoiceStamp == 0) { // the stamps wrapped: the old ones must not count again
         sNavyValues = NavyValues{};
+        sGarrisonStamp.fill(0);
         sLastChoiceStamp = 1;
     }
     sChoiceStamp = sLastChoiceStamp;
@@ -126,6 +132,17 @@ int NavyValueInZone(const TGreatPower& power, int zone)
         stamp = sChoiceStamp;
     }
     return value;
+}
+
+int TotalGarrisonValue(const TCountry& country)
+{
+    const int c = country.fID;
+    if (sChoiceStamp == 0 || c < 0 || c >= kNumCountries) return country.GetTotalGarrisonValue();
+    if (sGarrisonStamp[size_t(c)] != sChoiceStamp) {
+        sGarrisonValue[size_t(c)] = country.GetTotalGarrisonValue();
+        sGarrisonStamp[size_t(c)] = sChoiceStamp;
+    }
+    return sGarrisonValue[size_t(c)];
 }
 
 bool HasCoast(int province)
@@ -296,7 +313,7 @@ float TAutoGreatPower::ObjectiveFactor(int mode, int province, int zone, int cou
         const TCountry* c = country >= 0 && country < kNumCountries ? gCountries[country] : nullptr;
         if (!c) return 1;
         const float held = float(GetProvinceGarrisonValue(province)) * float(c->fProvinces.size()) + 100;
-        return float(c->GetTotalGarrisonValue() + 100) / held;
+        return float(TotalGarrisonValue(*c) + 100) / held;
     }
     case 4: {
         const TGreatPower* c = country >= 0 && country < kNumGreatPowers ? gGreatPowers[country] : nullptr;
