@@ -641,8 +641,19 @@ int TInvadeMission::GetTransportNeed() const
     };
     static std::array<Estimate, 8> sEstimates{};
     static size_t sNextEstimate = 0;
-    ArmyBuildTable table;
-    MakeArmyBuildTable(fOwner, table);
+    // While nothing moves (a TProvinceStrengthScope: no purchase, trade or discovery either) each power's
+    // table is made once.
+    static std::array<ArmyBuildTable, kNumGreatPowers> sTables{};
+    static std::array<uint64_t, kNumGreatPowers> sTableScopes{};
+    const uint64_t scope = ProvinceStrengthScopeNumber();
+    ArmyBuildTable made;
+    const bool keep = scope != 0 && fOwner >= 0 && fOwner < kNumGreatPowers;
+    if (!keep) MakeArmyBuildTable(fOwner, made);
+    else if (sTableScopes[size_t(fOwner)] != scope) {
+        MakeArmyBuildTable(fOwner, sTables[size_t(fOwner)]);
+        sTableScopes[size_t(fOwner)] = scope;
+    }
+    const ArmyBuildTable& table = keep ? sTables[size_t(fOwner)] : made;
     auto sameTable = [&table](const ArmyBuildTable& t) {
         if (t.fCount != table.fCount) return false;
         for (int i = 0; i < t.fCount; ++i) {
