@@ -108,7 +108,9 @@ bool PassesStrengthTest(const TMilitaryUnit& unit)
     return float(unit.fStrength) / kFullStrength >= kUnitStrengthThreshold;
 }
 
-float ProvinceValueFor(int province, int country)
+namespace {
+
+float WorkOutProvinceValue(int province, int country)
 {
     const ProvinceRec* p = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     if (!p) return 0;
@@ -123,6 +125,27 @@ float ProvinceValueFor(int province, int country)
     const float value = float(p->fEvaluation);
     if (neighbours == 0) return value / kValueScale;
     return value * (1.0f + float(ruled) / float(neighbours)) / kValueScale;
+}
+
+} // namespace
+
+float ProvinceValueFor(int province, int country)
+{
+    // While nothing moves (a TProvinceStrengthScope: no province changes hands either) a province's value
+    // for a country is worked out once: each defence mission asks for it in its turn and at every hand-out.
+    const uint64_t scope = ProvinceStrengthScopeNumber();
+    if (scope == 0 || province < 0 || province >= kNumProvinceSlots)
+        return WorkOutProvinceValue(province, country);
+    struct Kept {
+        uint64_t fScope = 0;
+        int fCountry = -1;
+        float fValue = 0;
+    };
+    static std::array<Kept, kNumProvinceSlots> sKept{};
+    Kept& kept = sKept[size_t(province)];
+    if (kept.fScope != scope || kept.fCountry != country)
+        kept = {scope, country, WorkOutProvinceValue(province, country)};
+    return kept.fValue;
 }
 
 // --- TArmyMission --------------------------------------------------------------------------------

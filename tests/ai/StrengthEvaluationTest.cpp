@@ -211,7 +211,8 @@ TEST_F(StrengthWorldTest, TheArmyBuildTableChoosesAsTheFullChoiceDoes)
 // navy shortfalls and with units that could be upgraded, it chooses as a fresh full choice each time does.
 TEST_F(StrengthWorldTest, APurchaseMenuMadeOnceChoosesAsAFreshChoiceEachTime)
 {
-    for (int kind = 0; kind < kNumUnitKinds; ++kind) fWorld.fWorld.fTech.fUnitKindAvail[size_t(kA)][size_t(kind)] = 1;
+    for (int kind = 0; kind < kNumUnitKinds; ++kind)
+        fWorld.fWorld.fTech.fUnitKindAvail[size_t(kA)][size_t(kind)] = 1;
     std::array<const TMilitaryUnit*, 30> upgradable{};
     for (int kind : {0, 3, 9}) upgradable[size_t(kind)] = fWorld.Place(kA, kind, 0);
     ASSERT_GE(upgradable[0]->GetUpgradeKind(), 0);
