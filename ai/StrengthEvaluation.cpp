@@ -145,7 +145,22 @@ const std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> kUn
 
 float HostileNavyStrengthInZone(int country, const TZone* zone)
 {
-    return NavyStrengthInZone(country, zone, true);
+    // While nothing moves and no war begins (a TProvinceStrengthScope) each power's answer for a zone is
+    // worked out once: the naval missions ask for it in their turn and at every ship handed to them.
+    constexpr int kZonesKept = 128;
+    const int number = zone ? zone->fNumber : -1;
+    if (sScopeNumber == 0 || country < 0 || country >= kNumGreatPowers || number < 0 || number >= kZonesKept)
+        return NavyStrengthInZone(country, zone, true);
+    struct Kept {
+        uint64_t fScope = 0;
+        const TZone* fZone = nullptr;
+        float fValue = 0;
+    };
+    static std::array<std::array<Kept, kZonesKept>, kNumGreatPowers> sKept{};
+    Kept& kept = sKept[size_t(country)][size_t(number)];
+    if (kept.fScope != sScopeNumber || kept.fZone != zone)
+        kept = {sScopeNumber, zone, NavyStrengthInZone(country, zone, true)};
+    return kept.fValue;
 }
 
 float OwnNavyStrengthInZone(int country, const TZone* zone)
