@@ -26,6 +26,7 @@ constexpr float kThreatShare = 0.8f;
 constexpr float kValueScale = 5000.0f;
 constexpr float kFullStrength = 500.0f;
 constexpr int kNumUnitKindsBuilt = 30;
+static_assert(kNumUnitKindsBuilt <= kNumUnitKinds, "a purchase menu holds two items a kind");
 constexpr int kGarrisonClass = 0;
 constexpr int kUnbuiltClass = 9;
 
@@ -427,7 +428,7 @@ TPurchaseMenu::TPurchaseMenu(int country, const std::array<const TMilitaryUnit*,
         ArmyItem item{kind, false, KindPurchaseCost(power, kind, false), {}, {}};
         for (int k = 0; k < 5; ++k)
             item.fGain[size_t(k)] = item.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
-        fArmy.push_back(item);
+        fArmy[size_t(fArmyCount++)] = item;
     }
     if (existingByKind)
         for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
@@ -441,7 +442,7 @@ TPurchaseMenu::TPurchaseMenu(int country, const std::array<const TMilitaryUnit*,
                 item.fPercent[size_t(k)] = GetKindAttributePercent(upgrade, k);
                 item.fGain[size_t(k)] = item.fPercent[size_t(k)] - GetKindAttributePercent(kind, k);
             }
-            fArmy.push_back(item);
+            fArmy[size_t(fArmyCount++)] = item;
         }
 }
 
@@ -460,7 +461,7 @@ void TPurchaseMenu::GatherShips()
         if (!IsShipClassNumber(shipClass)) continue;
         ShipItem item{shipClass, ShipClassPurchaseCost(shipClass), {}};
         for (int k = 0; k < 4; ++k) item.fRating[size_t(k)] = GetShipClassRating(k, shipClass);
-        fShips.push_back(item);
+        fShips[size_t(fShipCount++)] = item;
     }
 }
 
@@ -481,7 +482,8 @@ bool TPurchaseMenu::Choose(ForceNeeds& needs, BuildChoice& out)
         bestScore = score;
         return true;
     };
-    for (const ArmyItem& item : fArmy) {
+    for (int i = 0; i < fArmyCount; ++i) {
+        const ArmyItem& item = fArmy[size_t(i)];
         float sum = 0;
         for (int k = 0; k < 5; ++k)
             if (needs[size_t(k)] > 0) sum += float(item.fGain[size_t(k)]) * float(needs[size_t(k)]);
@@ -493,8 +495,8 @@ bool TPurchaseMenu::Choose(ForceNeeds& needs, BuildChoice& out)
     const bool navyWanted =
         std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
     if (navyWanted && !fShipsGathered) GatherShips();
-    for (size_t i = 0; navyWanted && i < fShips.size(); ++i) {
-        const ShipItem& item = fShips[i];
+    for (int i = 0; navyWanted && i < fShipCount; ++i) {
+        const ShipItem& item = fShips[size_t(i)];
         float sum = 0;
         for (int k = 0; k < 4; ++k)
             if (needs[size_t(kNavyNeedBase + k)] > 0)

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "military/UNavy.h"
 #include "world/countries/UCountry.h"
@@ -66,7 +65,10 @@ bool IsProvinceExposed(int province);
 
 // While one lives, ProvinceThreatStrength and IsProvinceExposed work each province's answer out once and
 // give it again when asked again: for a run of questions during which no unit or ship moves, no province
-// changes hands and no war begins or ends (a computer power handing out its units).
+// changes hands, no war begins or ends and nothing is bought or traded (a computer power from its missions'
+// turn to its last hand-out of forces). Kept the same way: a province's value for a country, a power's
+// hostile navy strength in a zone, a power's table of army purchases and each mission's present strength
+// (until a unit or ship joins or leaves it).
 class TProvinceStrengthScope {
 public:
     TProvinceStrengthScope();
@@ -126,9 +128,13 @@ private:
     };
     void GatherShips();
 
+    // Held in place, as a computer power's turn allocates nothing: each kind new, then each kind upgraded
+    // (from the 30 kinds of existingByKind); a class of each ship category.
     int fCountry = -1;
-    std::vector<ArmyItem> fArmy;
-    std::vector<ShipItem> fShips;
+    std::array<ArmyItem, 2 * kNumUnitKinds> fArmy{};
+    int fArmyCount = 0;
+    std::array<ShipItem, kNumShipCategories> fShips{};
+    int fShipCount = 0;
     bool fShipsGathered = false; // the ship classes are gathered at the first choice that wants ships
 };
 // The newest class of the category the country can build (a computer power's shipyard builds it and the
