@@ -671,8 +671,9 @@ int TInvadeMission::GetTransportNeed() const
     const uint64_t scope = ProvinceStrengthScopeNumber();
     ArmyBuildTable made;
     const bool keep = scope != 0 && fOwner >= 0 && fOwner < kNumGreatPowers;
-    if (!keep) MakeArmyBuildTable(fOwner, made);
-    else if (sTableScopes[size_t(fOwner)] != scope) {
+    if (!keep) {
+        MakeArmyBuildTable(fOwner, made);
+    } else if (sTableScopes[size_t(fOwner)] != scope) {
         MakeArmyBuildTable(fOwner, sTables[size_t(fOwner)]);
         sTableScopes[size_t(fOwner)] = scope;
     }
