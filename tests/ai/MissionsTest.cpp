@@ -201,9 +201,10 @@ TEST_F(MissionsTest, AKeptPresentStrengthFollowsTheForcesThatJoinAndLeave)
         army->RemoveUnit(home, false);
         navy.RemoveShip(there, false);
         look();
-        army->ReleaseForces();
+        army->ReleaseForces(); // the militia, a garrison, stays
         navy.ReleaseForces();
         look();
+        army->RemoveUnit(away, false); // as it began, for the next run
     };
     steps(outside, false);
     steps(inside, true);
