@@ -9,6 +9,7 @@
 #include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
 #include "world/ShortList.h"
+#include "world/countries/ForcesFigureScope.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -164,6 +165,8 @@ const StrengthTable* sStrengths = nullptr;
 
 StrengthTable MakeStrengthTable()
 {
+    // A power's land and sea strengths each ask for its army size: it is counted once.
+    const TForcesFigureScope sameForces;
     StrengthTable t;
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (const TGreatPower* gp = ActivePower(p)) {
