@@ -109,8 +109,22 @@ int SeaSideZone(int portZone)
 
 int HomePortZone(int country)
 {
-    const TPortZone* home = FindPortZoneByOwnerTile(country);
-    return home ? GetZoneNumber(home) : -1;
+    // While nothing moves (a TProvinceStrengthScope) each country's home port is looked for once: the
+    // naval missions ask for it in their turn and at every ship handed to them.
+    const uint64_t scope = ProvinceStrengthScopeNumber();
+    auto find = [country] {
+        const TPortZone* home = FindPortZoneByOwnerTile(country);
+        return home ? GetZoneNumber(home) : -1;
+    };
+    if (scope == 0 || country < 0 || country >= kNumCountries) return find();
+    struct Kept {
+        uint64_t fScope = 0;
+        int fZone = -1;
+    };
+    static std::array<Kept, kNumCountries> sKept{};
+    Kept& kept = sKept[size_t(country)];
+    if (kept.fScope != scope) kept = {scope, find()};
+    return kept.fZone;
 }
 
 // --- TNavyMission: strength ----------------------------------------------------------------------
@@ -446,6 +460,23 @@ int TNavyMission::ChooseAssemblyZone()
 }
 
 float TNavyMission::ZoneValue(int zoneNumber) const
+{
+    // Kept while nothing moves (a TProvinceStrengthScope), as the home port is.
+    constexpr int kZonesKept = 128;
+    const uint64_t scope = ProvinceStrengthScopeNumber();
+    if (scope == 0 || fOwner < 0 || fOwner >= kNumGreatPowers || zoneNumber < 0 || zoneNumber >= kZonesKept)
+        return WorkOutZoneValue(zoneNumber);
+    struct Kept {
+        uint64_t fScope = 0;
+        float fValue = 0;
+    };
+    static std::array<std::array<Kept, kZonesKept>, kNumGreatPowers> sKept{};
+    Kept& kept = sKept[size_t(fOwner)][size_t(zoneNumber)];
+    if (kept.fScope != scope) kept = {scope, WorkOutZoneValue(zoneNumber)};
+    return kept.fValue;
+}
+
+float TNavyMission::WorkOutZoneValue(int zoneNumber) const
 {
     const TZone* zone = Zone(zoneNumber);
     if (!zone) return 0;

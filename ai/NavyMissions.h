@@ -77,6 +77,7 @@ public:
     bool TaskForceCounts() const;
     void ClearHandledMarks();
     float ZoneValue(int zone) const;
+    float WorkOutZoneValue(int zone) const;
 
 private:
     // PresentStrength() kept under a TProvinceStrengthScope (no ship moves) until a ship joins or leaves;
