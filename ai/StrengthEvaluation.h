@@ -67,8 +67,8 @@ bool IsProvinceExposed(int province);
 // give it again when asked again: for a run of questions during which no unit or ship moves, no province
 // changes hands, no war begins or ends and nothing is bought or traded (a computer power from its missions'
 // turn to its last hand-out of forces). Kept the same way: a province's value for a country, a power's
-// hostile navy strength in a zone, a power's table of army purchases and each mission's present strength
-// (until a unit or ship joins or leaves it).
+// hostile navy strength in a zone and value of a zone, a country's home port, a power's table of army
+// purchases and each mission's present strength (until a unit or ship joins or leaves it).
 class TProvinceStrengthScope {
 public:
     TProvinceStrengthScope();
