@@ -108,7 +108,9 @@ bool PassesStrengthTest(const TMilitaryUnit& unit)
     return float(unit.fStrength) / kFullStrength >= kUnitStrengthThreshold;
 }
 
-float ProvinceValueFor(int province, int country)
+namespace {
+
+float WorkOutProvinceValue(int province, int country)
 {
     const ProvinceRec* p = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     if (!p) return 0;
@@ -125,6 +127,27 @@ float ProvinceValueFor(int province, int country)
     return value * (1.0f + float(ruled) / float(neighbours)) / kValueScale;
 }
 
+} // namespace
+
+float ProvinceValueFor(int province, int country)
+{
+    // While nothing moves (a TProvinceStrengthScope: no province changes hands either) a province's value
+    // for a country is worked out once: each defence mission asks for it in its turn and at every hand-out.
+    const uint64_t scope = ProvinceStrengthScopeNumber();
+    if (scope == 0 || province < 0 || province >= kNumProvinceSlots)
+        return WorkOutProvinceValue(province, country);
+    struct Kept {
+        uint64_t fScope = 0;
+        int fCountry = -1;
+        float fValue = 0;
+    };
+    static std::array<Kept, kNumProvinceSlots> sKept{};
+    Kept& kept = sKept[size_t(province)];
+    if (kept.fScope != scope || kept.fCountry != country)
+        kept = {scope, country, WorkOutProvinceValue(province, country)};
+    return kept.fValue;
+}
+
 // --- TArmyMission --------------------------------------------------------------------------------
 
 bool TArmyMission::Holds(const TMilitaryUnit* unit) const
@@ -134,12 +157,19 @@ bool TArmyMission::Holds(const TMilitaryUnit* unit) const
 
 ArmyVector TArmyMission::PresentStrength(const TMilitaryUnit* without, const TMilitaryUnit* with) const
 {
+    const uint64_t scope = !without && !with ? ProvinceStrengthScopeNumber() : 0;
+    if (scope != 0 && fPresentScope == scope && fPresentProvince == fProvince) return fPresent;
     ArmyVector v{};
     const float q = Weight(fProvince);
     auto add = [&](const TMilitaryUnit& u) { AddUnitStrength(u, v, u.IsAwayFrom(fProvince) ? kAwayWeight : 1, q); };
     for (const TMilitaryUnit* u : fUnits)
         if (u != without) add(*u);
     if (with && !Holds(with)) add(*with);
+    if (scope != 0) {
+        fPresentScope = scope;
+        fPresentProvince = fProvince;
+        fPresent = v;
+    }
     return v;
 }
 
@@ -208,6 +238,7 @@ void TArmyMission::AddUnit(TMilitaryUnit* unit, bool runNow)
     if (!unit) return;
     if (unit->fMission && unit->fMission != this) static_cast<TMission*>(unit->fMission)->RemoveUnit(unit, false);
     if (!Holds(unit)) fUnits.insert(fUnits.begin(), unit);
+    fPresentScope = 0;
     unit->fMission = this;
     if (runNow) RunTurn();
 }
@@ -217,6 +248,7 @@ void TArmyMission::RemoveUnit(TMilitaryUnit* unit, bool)
     const auto it = std::find(fUnits.begin(), fUnits.end(), unit);
     if (it == fUnits.end()) return;
     fUnits.erase(it);
+    fPresentScope = 0;
     if (unit->fMission == this) unit->fMission = nullptr;
 }
 
@@ -258,6 +290,7 @@ void TArmyMission::Free()
     for (TMilitaryUnit* u : fUnits)
         if (u->fMission == this) u->fMission = nullptr;
     fUnits.clear();
+    fPresentScope = 0;
     TMission::Free();
 }
 
@@ -631,8 +664,20 @@ int TInvadeMission::GetTransportNeed() const
     };
     static std::array<Estimate, 8> sEstimates{};
     static size_t sNextEstimate = 0;
-    ArmyBuildTable table;
-    MakeArmyBuildTable(fOwner, table);
+    // While nothing moves (a TProvinceStrengthScope: no purchase, trade or discovery either) each power's
+    // table is made once.
+    static std::array<ArmyBuildTable, kNumGreatPowers> sTables{};
+    static std::array<uint64_t, kNumGreatPowers> sTableScopes{};
+    const uint64_t scope = ProvinceStrengthScopeNumber();
+    ArmyBuildTable made;
+    const bool keep = scope != 0 && fOwner >= 0 && fOwner < kNumGreatPowers;
+    if (!keep) {
+        MakeArmyBuildTable(fOwner, made);
+    } else if (sTableScopes[size_t(fOwner)] != scope) {
+        MakeArmyBuildTable(fOwner, sTables[size_t(fOwner)]);
+        sTableScopes[size_t(fOwner)] = scope;
+    }
+    const ArmyBuildTable& table = keep ? sTables[size_t(fOwner)] : made;
     auto sameTable = [&table](const ArmyBuildTable& t) {
         if (t.fCount != table.fCount) return false;
         for (int i = 0; i < t.fCount; ++i) {

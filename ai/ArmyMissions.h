@@ -54,6 +54,13 @@ public:
     bool Holds(const TMilitaryUnit* unit) const;
     // Every unit of a class other than 0 leaves the mission.
     void ReleaseMobileUnits();
+
+private:
+    // PresentStrength() kept under a TProvinceStrengthScope (nothing moves) until a unit joins or leaves;
+    // the scope's number (0 none) and the province it was weighed at name it.
+    mutable uint64_t fPresentScope = 0;
+    mutable int16_t fPresentProvince = -1;
+    mutable ArmyVector fPresent{};
 };
 
 class TDefendProvinceMission : public TArmyMission {

@@ -218,10 +218,16 @@ void TAutoGreatPower::RunMissions()
 void TAutoGreatPower::FinishMilitaryTurn()
 {
     if (!fCity) return;
-    RunMissions();
-    ReplaceFinishedMissions();
-    SelectActiveMissions();
-    AssignForces();
+    {
+        // From the missions' turn to the last hand-out no unit or ship moves, no task force is formed and
+        // no war begins: each province's threat and exposure, which every defence mission asks for in its
+        // turn and again when it takes a unit, are worked out once.
+        const TProvinceStrengthScope sameProvinces;
+        RunMissions();
+        ReplaceFinishedMissions();
+        SelectActiveMissions();
+        AssignForces();
+    }
     NoteMilitaryFacts(*this);
     CheckStaffing();
     BuyUnits();
@@ -451,9 +457,11 @@ void TAutoGreatPower::BuyUnits()
     const int shipLimit = scale / 2 + 1;
     int armies = 0, ships = 0;
     if (interior) interior->MarkPurchasesWaiting();
+    // Ordering changes no price, technology, unit or shipyard: what can be bought is gathered once.
+    TPurchaseMenu menu(fID, &upgradable);
     for (int round = 0; round < kMaxPurchaseRounds; ++round) {
         BuildChoice choice;
-        if (!ChooseUnitToBuild(fID, needs, &upgradable, choice)) break;
+        if (!menu.Choose(needs, choice)) break;
         if (choice.fIsShip) {
             if (ships++ < shipLimit && interior) {
                 // One still waiting from an earlier turn is not put on the list again, yet counts as ordered.

@@ -6,6 +6,7 @@
 #include "ai/InteriorMinister.h"
 #include "ai/TAutoGreatPower.h"
 #include "platform/RunTimeRandom.h"
+#include "world/countries/ForcesFigureScope.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -503,6 +504,9 @@ void TPersonalityForeignMinister::ProposeTreaties()
 void TPersonalityForeignMinister::ChooseWarTargets()
 {
     TGreatPower* power = Power();
+    // Weighing one power after another asks for the same armies' and fleets' sizes again and again;
+    // nothing here changes them.
+    const TForcesFigureScope sameForces;
     for (int k = 0; k < kNumGreatPowers && !power->HasWarTargets(); ++k)
         if (k != fPower && ActivePower(k) && WantsWarWith(k)) power->AddWarTarget(k);
 }

@@ -957,20 +957,25 @@ void TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds, c
             map[size_t(t)] = 1;
             frontier.push_back(t);
         }
-    // The power, the passable terrains and the distances are read through locals: the frontier's growth
-    // could otherwise be taken to change them, and each would be read again for every neighbour.
+    // The power, the passable terrains, the tiles, their neighbour rows and the distances are read through
+    // locals: the frontier's growth could otherwise be taken to change them, and each would be read again
+    // for every neighbour. A neighbour already reached is passed over before its tile is looked at; a
+    // terrain past the table is never passable.
     const int me = fPower;
-    const std::array<bool, 8> open = passable;
+    std::array<bool, 256> open{};
+    for (size_t k = 0; k < passable.size(); ++k) open[k] = passable[k];
     uint8_t* const distance = map.data();
+    const TileRec* const tiles = gMapMgr->fTiles.data();
+    const int limit = std::min(kNumTiles, int(gMapMgr->fTiles.size()));
+    const TileNeighbourTables& tables = TileNeighbours();
+    const auto& rows = gMapMgr->fFlat != 0 ? tables.fFlat : tables.fWrapped;
     for (size_t i = 0; i < frontier.size(); ++i) {
         const int t = frontier[i];
         const uint8_t next = distance[t] == 255 ? 255 : uint8_t(distance[t] + 1);
-        int16_t around[kNumDirections];
-        gMapMgr->GetTileNeighbors(t, around);
-        for (int16_t n : around) {
-            const TileRec* rec = gMapMgr->GetTile(n);
-            if (!rec || distance[n] != 0 || rec->fOwner != me) continue;
-            if (rec->fTerrain >= open.size() || !open[rec->fTerrain]) continue;
+        for (const int16_t n : rows[size_t(t)]) {
+            if (n < 0 || n >= limit || distance[n] != 0) continue;
+            const TileRec& rec = tiles[n];
+            if (rec.fOwner != me || !open[rec.fTerrain]) continue;
             distance[n] = next;
             frontier.push_back(n);
         }
@@ -1406,7 +1411,8 @@ void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& bough
             const bool own = rec.fOwner == fPower;
             const bool bought = !own && rec.fLandBuyer == fPower && IsMinorId(rec.fOwner);
             if (!own && !bought) continue;
-            if (gMapMgr->HasObjectOfKindAndOrder(t, unit->fKind, kCivDevelopOrder)) continue;
+            // The tile's own tests first, the civilians standing on it last: most tiles hold nothing the
+            // civilian develops, and the questions ask nothing of each other.
             if (!DevelopableClass(rec.fTerrainClass)) continue;
             int level = -1;
             for (int8_t r : rec.fResource) {
@@ -1419,7 +1425,7 @@ void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& bough
                     break;
                 }
             }
-            if (level < 0) continue;
+            if (level < 0 || gMapMgr->HasObjectOfKindAndOrder(t, unit->fKind, kCivDevelopOrder)) continue;
             unit->SetLocation(t);
             unit->SetOrder(kCivDevelopOrder, t);
             power->AdjustTreasury(-kDevelopCost[std::clamp(level, 0, 3)]);
@@ -1488,14 +1494,19 @@ void TPlanningInteriorMinister::WorkMinorLands(const std::vector<int>& minorTile
     buyScores.clear();
     prospectTiles.clear();
     buyTiles.clear();
+    // Whether each nation's land is open to the power (independent or in its empire, an embassy of level 2):
+    // asked once a nation, not once a tile.
+    std::array<bool, kNumCountries> open{};
+    for (int m = kFirstMinor; m < kNumCountries; ++m) {
+        const TCountry* minor = gCountries[m];
+        open[size_t(m)] = minor && (minor->fStatus == kStatusIndependent || minor->IsInEmpireOf(fPower)) &&
+                          gDiplomacyMgr->GetEmbassyLevel(fPower, m) == 2;
+    }
     for (int t : minorTiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         const int m = rec.fOwner;
-        if (m < kFirstMinor || m >= kNumCountries || !gCountries[m]) continue;
-        const TCountry& minor = *gCountries[m];
-        if (minor.fStatus != kStatusIndependent && !minor.IsInEmpireOf(fPower)) continue;
+        if (m < kFirstMinor || m >= kNumCountries || !open[size_t(m)]) continue;
         if (!DevelopableClass(rec.fTerrainClass) || rec.fLandBuyer != -1) continue;
-        if (gDiplomacyMgr->GetEmbassyLevel(fPower, m) != 2) continue;
         const bool prospectTerrain =
             rec.fTerrain == 2 || rec.fTerrain == 3 || (oil && (rec.fTerrain == 4 || rec.fTerrain == 6));
         if (prospectTerrain) {

@@ -9,6 +9,7 @@
 #include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
 #include "world/ShortList.h"
+#include "world/countries/ForcesFigureScope.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -75,9 +76,79 @@ void AllyStrengths(int power, float& land, float& sea)
     }
 }
 
+// The zone each province borders first in the zone list (FindZoneOfProvince's answer), taken once for one
+// objective choice: no zone is made, freed or given coast while the power weighs its candidates, and the
+// candidates ask for it tens of times a choice, each a search of every zone's coast.
+using ZoneOfProvince = std::array<const TZone*, kNumProvinces>;
+const ZoneOfProvince* sZoneOf = nullptr;
+
+void TakeZonesOfProvinces(ZoneOfProvince& table)
+{
+    table.fill(nullptr);
+    for (const TZone* z = gZoneList; z; z = z->fNext)
+        for (const int16_t p : z->fCoastalProvinces)
+            if (IsValidProvince(p) && !table[size_t(p)]) table[size_t(p)] = z;
+}
+
+const TZone* ZoneOf(int province)
+{
+    if (sZoneOf) return IsValidProvince(province) ? (*sZoneOf)[size_t(province)] : nullptr;
+    return FindZoneOfProvince(province);
+}
+
+// Each great power's navy value in a zone, asked for by the sea candidates of one objective choice again
+// and again (each answer a walk over the world's ships), kept while the choice is made: no ship moves.
+struct NavyValues {
+    std::array<std::array<uint32_t, kNumZoneMarks>, kNumGreatPowers> fStamp{};
+    std::array<std::array<int32_t, kNumZoneMarks>, kNumGreatPowers> fValue{};
+};
+NavyValues sNavyValues;
+
+// Each country's total garrison value, asked for by every candidate of the country in one objective choice
+// (each answer a walk over the country's provinces and their units), kept while the choice is made.
+std::array<uint32_t, kNumCountries> sGarrisonStamp{};
+std::array<int, kNumCountries> sGarrisonValue{};
+uint32_t sChoiceStamp = 0; // the objective choice in force, 0 outside every choice
+uint32_t sLastChoiceStamp = 0;
+
+void BeginChoice()
+{
+    if (++sLastChoiceStamp == 0) { // the stamps wrapped: the old ones must not count again
+        sNavyValues = NavyValues{};
+        sGarrisonStamp.fill(0);
+        sLastChoiceStamp = 1;
+    }
+    sChoiceStamp = sLastChoiceStamp;
+}
+
+int NavyValueInZone(const TGreatPower& power, int zone)
+{
+    const int p = power.fID;
+    if (sChoiceStamp == 0 || p < 0 || p >= kNumGreatPowers || zone < 0 || zone >= kNumZoneMarks)
+        return power.GetNavyValueInZone(zone);
+    uint32_t& stamp = sNavyValues.fStamp[size_t(p)][size_t(zone)];
+    int32_t& value = sNavyValues.fValue[size_t(p)][size_t(zone)];
+    if (stamp != sChoiceStamp) {
+        value = power.GetNavyValueInZone(zone);
+        stamp = sChoiceStamp;
+    }
+    return value;
+}
+
+int TotalGarrisonValue(const TCountry& country)
+{
+    const int c = country.fID;
+    if (sChoiceStamp == 0 || c < 0 || c >= kNumCountries) return country.GetTotalGarrisonValue();
+    if (sGarrisonStamp[size_t(c)] != sChoiceStamp) {
+        sGarrisonValue[size_t(c)] = country.GetTotalGarrisonValue();
+        sGarrisonStamp[size_t(c)] = sChoiceStamp;
+    }
+    return sGarrisonValue[size_t(c)];
+}
+
 bool HasCoast(int province)
 {
-    return FindZoneOfProvince(province) != nullptr;
+    return ZoneOf(province) != nullptr;
 }
 
 // The great powers' land and sea strengths, taken once for one objective choice: nothing changes them
@@ -94,6 +165,8 @@ const StrengthTable* sStrengths = nullptr;
 
 StrengthTable MakeStrengthTable()
 {
+    // A power's land and sea strengths each ask for its army size: it is counted once.
+    const TForcesFigureScope sameForces;
     StrengthTable t;
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (const TGreatPower* gp = ActivePower(p)) {
@@ -243,12 +316,12 @@ float TAutoGreatPower::ObjectiveFactor(int mode, int province, int zone, int cou
         const TCountry* c = country >= 0 && country < kNumCountries ? gCountries[country] : nullptr;
         if (!c) return 1;
         const float held = float(GetProvinceGarrisonValue(province)) * float(c->fProvinces.size()) + 100;
-        return float(c->GetTotalGarrisonValue() + 100) / held;
+        return float(TotalGarrisonValue(*c) + 100) / held;
     }
     case 4: {
         const TGreatPower* c = country >= 0 && country < kNumGreatPowers ? gGreatPowers[country] : nullptr;
         if (!c) return 0;
-        const float spread = float(c->GetNavyValueInZone(zone)) * float(c->CountZonesPresent()) + 6;
+        const float spread = float(NavyValueInZone(*c, zone)) * float(c->CountZonesPresent()) + 6;
         const bool taken = sStrengths && sStrengths->fActive[size_t(country)];
         return ((taken ? sStrengths->fSea[size_t(country)] : c->GetNavyStrength()) + 6) / spread;
     }
@@ -293,7 +366,7 @@ float TAutoGreatPower::ScoreProvince(int province, int route, int via) const
         return great ? s * s : s;
     }
     if (route == 2) {
-        const TZone* zone = FindZoneOfProvince(province);
+        const TZone* zone = ZoneOf(province);
         const int z = zone ? GetZoneNumber(zone) : -1;
         const float i = ObjectiveFactor(7, province, z, c);
         if (!great) return a * b * cf * d * i;
@@ -322,7 +395,7 @@ float TAutoGreatPower::ScoreSeaZone(int zone) const
         int most = 0;
         for (int t : targets) {
             const TGreatPower* gp = t < kNumGreatPowers ? gGreatPowers[t] : nullptr;
-            const int value = gp ? gp->GetNavyValueInZone(zone) : 0;
+            const int value = gp ? NavyValueInZone(*gp, zone) : 0;
             if (value > most) {
                 most = value;
                 rival = t;
@@ -394,6 +467,10 @@ void TAutoGreatPower::MarkCandidateProvinces()
 void TAutoGreatPower::ChooseMilitaryObjective()
 {
     if (!fCity || !gMapMgr) return;
+    static ZoneOfProvince zones; // kept between choices; valid only while sZoneOf points at it
+    TakeZonesOfProvinces(zones);
+    sZoneOf = &zones;
+    BeginChoice();
     MarkCandidateProvinces();
     StrengthTable strengths = MakeStrengthTable();
     strengths.fAverageZoneValue = gOcean ? gOcean->GetAverageZoneValue() : 0;
@@ -443,6 +520,8 @@ void TAutoGreatPower::ChooseMilitaryObjective()
         }
     }
     sStrengths = nullptr;
+    sZoneOf = nullptr;
+    sChoiceStamp = 0;
     const int row = fDefenceMinister && fDefenceMinister->fPersonality >= 0 && fDefenceMinister->fPersonality < 5
                         ? fDefenceMinister->fPersonality
                         : 0;

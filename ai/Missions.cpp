@@ -80,7 +80,11 @@ void TMission::RunTurn()
 TAutoGreatPower* TMission::Power() const
 {
     if (fOwner < 0 || fOwner >= kNumGreatPowers) return nullptr;
-    return dynamic_cast<TAutoGreatPower*>(gGreatPowers[fOwner]);
+    // The runtime class answers as a dynamic cast would (nothing derives from TAutoGreatPower), at a
+    // fraction of its cost: the missions ask for their power many times a turn.
+    TGreatPower* power = gGreatPowers[fOwner];
+    return power && power->IsKindOf(&TAutoGreatPower::kRuntimeClass) ? static_cast<TAutoGreatPower*>(power)
+                                                                     : nullptr;
 }
 
 void TMission::Write(TStream& s) const

@@ -109,8 +109,22 @@ int SeaSideZone(int portZone)
 
 int HomePortZone(int country)
 {
-    const TPortZone* home = FindPortZoneByOwnerTile(country);
-    return home ? GetZoneNumber(home) : -1;
+    // While nothing moves (a TProvinceStrengthScope) each country's home port is looked for once: the
+    // naval missions ask for it in their turn and at every ship handed to them.
+    const uint64_t scope = ProvinceStrengthScopeNumber();
+    auto find = [country] {
+        const TPortZone* home = FindPortZoneByOwnerTile(country);
+        return home ? GetZoneNumber(home) : -1;
+    };
+    if (scope == 0 || country < 0 || country >= kNumCountries) return find();
+    struct Kept {
+        uint64_t fScope = 0;
+        int fZone = -1;
+    };
+    static std::array<Kept, kNumCountries> sKept{};
+    Kept& kept = sKept[size_t(country)];
+    if (kept.fScope != scope) kept = {scope, find()};
+    return kept.fZone;
 }
 
 // --- TNavyMission: strength ----------------------------------------------------------------------
@@ -122,14 +136,22 @@ bool TNavyMission::Holds(const TShip* ship) const
 
 NavyVector TNavyMission::PresentStrength(const TShip* without, const TShip* with) const
 {
+    const int current = GetCurrentZone();
+    const uint64_t scope = !without && !with ? ProvinceStrengthScopeNumber() : 0;
+    if (scope != 0 && fPresentScope == scope && fPresentZone == current) return fPresent;
     NavyVector v{};
-    TZone* zone = Zone(GetCurrentZone());
+    TZone* zone = Zone(current);
     auto add = [&](const TShip& ship) {
         AddShipStrength(ship, v, zone ? DistanceWeight(ship.TurnsToReach(zone)) : 1.0f);
     };
     for (const ShipEntry& e : fShips)
         if (e.fShip != without) add(*e.fShip);
     if (with && !Holds(with)) add(*with);
+    if (scope != 0) {
+        fPresentScope = scope;
+        fPresentZone = current;
+        fPresent = v;
+    }
     return v;
 }
 
@@ -209,6 +231,7 @@ void TNavyMission::AddShip(TShip* ship, bool runNow)
         previous->RemoveShip(ship, false);
     }
     if (!Holds(ship)) fShips.push_back({ship, false});
+    fPresentScope = 0;
     ship->fMission = this;
     if (runNow) RunTurn();
 }
@@ -218,6 +241,7 @@ void TNavyMission::RemoveShip(TShip* ship, bool)
     auto it = std::find_if(fShips.begin(), fShips.end(), [&](const ShipEntry& e) { return e.fShip == ship; });
     if (it == fShips.end()) return;
     fShips.erase(it);
+    fPresentScope = 0;
     if (fLeadShip == ship) fLeadShip = nullptr;
     if (ship->fMission == this) ship->fMission = nullptr;
 }
@@ -279,6 +303,7 @@ void TNavyMission::Free()
     for (ShipEntry& e : fShips)
         if (e.fShip->fMission == this) e.fShip->fMission = nullptr;
     fShips.clear();
+    fPresentScope = 0;
     TMission::Free();
 }
 
@@ -435,6 +460,23 @@ int TNavyMission::ChooseAssemblyZone()
 }
 
 float TNavyMission::ZoneValue(int zoneNumber) const
+{
+    // Kept while nothing moves (a TProvinceStrengthScope), as the home port is.
+    constexpr int kZonesKept = 128;
+    const uint64_t scope = ProvinceStrengthScopeNumber();
+    if (scope == 0 || fOwner < 0 || fOwner >= kNumGreatPowers || zoneNumber < 0 || zoneNumber >= kZonesKept)
+        return WorkOutZoneValue(zoneNumber);
+    struct Kept {
+        uint64_t fScope = 0;
+        float fValue = 0;
+    };
+    static std::array<std::array<Kept, kZonesKept>, kNumGreatPowers> sKept{};
+    Kept& kept = sKept[size_t(fOwner)][size_t(zoneNumber)];
+    if (kept.fScope != scope) kept = {scope, WorkOutZoneValue(zoneNumber)};
+    return kept.fValue;
+}
+
+float TNavyMission::WorkOutZoneValue(int zoneNumber) const
 {
     const TZone* zone = Zone(zoneNumber);
     if (!zone) return 0;

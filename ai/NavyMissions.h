@@ -77,6 +77,14 @@ public:
     bool TaskForceCounts() const;
     void ClearHandledMarks();
     float ZoneValue(int zone) const;
+    float WorkOutZoneValue(int zone) const;
+
+private:
+    // PresentStrength() kept under a TProvinceStrengthScope (no ship moves) until a ship joins or leaves;
+    // the scope's number (0 none) and the zone it was weighed at name it.
+    mutable uint64_t fPresentScope = 0;
+    mutable int fPresentZone = -1;
+    mutable NavyVector fPresent{};
 };
 
 class TControlSeaZoneMission : public TNavyMission {

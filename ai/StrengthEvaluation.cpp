@@ -26,6 +26,7 @@ constexpr float kThreatShare = 0.8f;
 constexpr float kValueScale = 5000.0f;
 constexpr float kFullStrength = 500.0f;
 constexpr int kNumUnitKindsBuilt = 30;
+static_assert(kNumUnitKindsBuilt <= kNumUnitKinds, "a purchase menu holds two items a kind");
 constexpr int kGarrisonClass = 0;
 constexpr int kUnbuiltClass = 9;
 
@@ -75,6 +76,8 @@ ProvinceAnswers sAnswers;
 uint32_t sAnswersStamp = 0; // the stamp of the scope in force, 0 outside every scope
 uint32_t sLastAnswersStamp = 0;
 int sAnswersDepth = 0;
+uint64_t sScopeNumber = 0; // ProvinceStrengthScopeNumber's answer
+uint64_t sLastScopeNumber = 0;
 
 float WorkOutThreatStrength(int province, int from = -1);
 bool WorkOutExposed(int province);
@@ -143,7 +146,22 @@ const std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> kUn
 
 float HostileNavyStrengthInZone(int country, const TZone* zone)
 {
-    return NavyStrengthInZone(country, zone, true);
+    // While nothing moves and no war begins (a TProvinceStrengthScope) each power's answer for a zone is
+    // worked out once: the naval missions ask for it in their turn and at every ship handed to them.
+    constexpr int kZonesKept = 128;
+    const int number = zone ? zone->fNumber : -1;
+    if (sScopeNumber == 0 || country < 0 || country >= kNumGreatPowers || number < 0 || number >= kZonesKept)
+        return NavyStrengthInZone(country, zone, true);
+    struct Kept {
+        uint64_t fScope = 0;
+        const TZone* fZone = nullptr;
+        float fValue = 0;
+    };
+    static std::array<std::array<Kept, kZonesKept>, kNumGreatPowers> sKept{};
+    Kept& kept = sKept[size_t(country)][size_t(number)];
+    if (kept.fScope != sScopeNumber || kept.fZone != zone)
+        kept = {sScopeNumber, zone, NavyStrengthInZone(country, zone, true)};
+    return kept.fValue;
 }
 
 float OwnNavyStrengthInZone(int country, const TZone* zone)
@@ -163,6 +181,7 @@ float ProvinceArmyStrength(int province)
 TProvinceStrengthScope::TProvinceStrengthScope()
 {
     if (sAnswersDepth++ > 0) return;
+    sScopeNumber = ++sLastScopeNumber;
     if (++sLastAnswersStamp == 0) { // the stamps wrapped: the old ones must not count again
         sAnswers = ProvinceAnswers{};
         sLastAnswersStamp = 1;
@@ -172,7 +191,15 @@ TProvinceStrengthScope::TProvinceStrengthScope()
 
 TProvinceStrengthScope::~TProvinceStrengthScope()
 {
-    if (--sAnswersDepth == 0) sAnswersStamp = 0;
+    if (--sAnswersDepth == 0) {
+        sAnswersStamp = 0;
+        sScopeNumber = 0;
+    }
+}
+
+uint64_t ProvinceStrengthScopeNumber()
+{
+    return sScopeNumber;
 }
 
 float ProvinceThreatStrength(int province)
@@ -386,34 +413,22 @@ bool AnyShipClassBuildable(int country)
 bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
                        BuildChoice& out)
 {
-    out = BuildChoice{};
-    if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
-    float bestScore = 0;
-    bool found = false;
+    TPurchaseMenu menu(country, existingByKind);
+    return menu.Choose(needs, out);
+}
+
+TPurchaseMenu::TPurchaseMenu(int country, const std::array<const TMilitaryUnit*, 30>* existingByKind)
+    : fCountry(country)
+{
     const TAutoGreatPower* power = ComputerPower(country); // asked once for the many prices
-    auto consider = [&](float numerator, float cost, bool ship, bool upgrade, int kind) {
-        // An item that meets nothing of the shortfall is no candidate, so repeated choices always end.
-        if (numerator <= 0) return;
-        const float score = numerator / std::max(1.0f, cost);
-        if (!found || score > bestScore) {
-            found = true;
-            bestScore = score;
-            out = {ship, upgrade, kind, numerator};
-        }
-    };
-    auto armyScore = [&](int kind, int base) {
-        float sum = 0;
-        for (int k = 0; k < 5; ++k)
-            if (needs[size_t(k)] > 0)
-                sum += float(GetKindAttributePercent(kind, k) - (base >= 0 ? GetKindAttributePercent(base, k) : 0)) *
-                       float(needs[size_t(k)]);
-        return sum;
-    };
     for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
         const int cls = GetKindUnitClass(kind);
         if (cls == kGarrisonClass || cls == kUnbuiltClass || cls < 0) continue;
         if (!gTechMgr || !gTechMgr->IsUnitKindAvailable(country, kind)) continue;
-        consider(armyScore(kind, -1), KindPurchaseCost(power, kind, false), false, false, kind);
+        ArmyItem item{kind, false, KindPurchaseCost(power, kind, false), {}, {}};
+        for (int k = 0; k < 5; ++k)
+            item.fGain[size_t(k)] = item.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
+        fArmy[size_t(fArmyCount++)] = item;
     }
     if (existingByKind)
         for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
@@ -422,30 +437,80 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
             if (!unit || cls == kGarrisonClass || cls == kUnbuiltClass) continue;
             const int upgrade = unit->GetUpgradeKind();
             if (upgrade < 0) continue;
-            consider(armyScore(upgrade, kind), KindPurchaseCost(power, upgrade, true), false, true, upgrade);
+            ArmyItem item{upgrade, true, KindPurchaseCost(power, upgrade, true), {}, {}};
+            for (int k = 0; k < 5; ++k) {
+                item.fPercent[size_t(k)] = GetKindAttributePercent(upgrade, k);
+                item.fGain[size_t(k)] = item.fPercent[size_t(k)] - GetKindAttributePercent(kind, k);
+            }
+            fArmy[size_t(fArmyCount++)] = item;
         }
+}
+
+void TPurchaseMenu::GatherShips()
+{
+    fShipsGathered = true;
+    const TAutoGreatPower* power = ComputerPower(fCountry);
     std::array<int, kNumShipCategories> buildable{};
     bool anyBuildable = false;
-    const bool navyWanted =
-        std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
-    for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
+    for (int category = 0; category < kNumShipCategories; ++category) {
         buildable[size_t(category)] = BuildableClassOfCategory(power, category);
         anyBuildable = anyBuildable || buildable[size_t(category)] > 0;
     }
-    for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
+    for (int category = 0; category < kNumShipCategories; ++category) {
         const int shipClass = anyBuildable ? buildable[size_t(category)] : BestShipClassOfCategory(category);
         if (!IsShipClassNumber(shipClass)) continue;
+        ShipItem item{shipClass, ShipClassPurchaseCost(shipClass), {}};
+        for (int k = 0; k < 4; ++k) item.fRating[size_t(k)] = GetShipClassRating(k, shipClass);
+        fShips[size_t(fShipCount++)] = item;
+    }
+}
+
+bool TPurchaseMenu::Choose(ForceNeeds& needs, BuildChoice& out)
+{
+    out = BuildChoice{};
+    if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
+    float bestScore = 0;
+    bool found = false;
+    const ArmyItem* bestArmy = nullptr;
+    const ShipItem* bestShip = nullptr;
+    auto consider = [&](float numerator, float cost) {
+        // An item that meets nothing of the shortfall is no candidate, so repeated choices always end.
+        if (numerator <= 0) return false;
+        const float score = numerator / std::max(1.0f, cost);
+        if (found && !(score > bestScore)) return false;
+        found = true;
+        bestScore = score;
+        return true;
+    };
+    for (int i = 0; i < fArmyCount; ++i) {
+        const ArmyItem& item = fArmy[size_t(i)];
+        float sum = 0;
+        for (int k = 0; k < 5; ++k)
+            if (needs[size_t(k)] > 0) sum += float(item.fGain[size_t(k)]) * float(needs[size_t(k)]);
+        if (consider(sum, item.fCost)) {
+            out = {false, item.fUpgrade, item.fKind, sum};
+            bestArmy = &item;
+        }
+    }
+    const bool navyWanted =
+        std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
+    if (navyWanted && !fShipsGathered) GatherShips();
+    for (int i = 0; navyWanted && i < fShipCount; ++i) {
+        const ShipItem& item = fShips[size_t(i)];
         float sum = 0;
         for (int k = 0; k < 4; ++k)
             if (needs[size_t(kNavyNeedBase + k)] > 0)
-                sum += float(GetShipClassRating(k, shipClass)) * float(needs[size_t(kNavyNeedBase + k)]);
-        consider(sum, ShipClassPurchaseCost(shipClass), true, false, shipClass);
+                sum += float(item.fRating[size_t(k)]) * float(needs[size_t(kNavyNeedBase + k)]);
+        if (consider(sum, item.fCost)) {
+            out = {true, false, item.fClass, sum};
+            bestShip = &item;
+        }
     }
     if (!found) return false;
     if (out.fIsShip) {
-        for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] -= GetShipClassRating(k, out.fKind);
+        for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] -= bestShip->fRating[size_t(k)];
     } else {
-        for (int k = 0; k < 5; ++k) needs[size_t(k)] -= GetKindAttributePercent(out.fKind, k);
+        for (int k = 0; k < 5; ++k) needs[size_t(k)] -= bestArmy->fPercent[size_t(k)];
     }
     return true;
 }
@@ -460,7 +525,10 @@ void MakeArmyBuildTable(int country, ArmyBuildTable& out)
         ArmyBuildTable::Entry& e = out.fEntries[size_t(out.fCount++)];
         e.fKind = kind;
         e.fCost = std::max(1.0f, UnitKindPurchaseCost(country, kind, false));
-        for (int k = 0; k < 5; ++k) e.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
+        for (int k = 0; k < 5; ++k) {
+            e.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
+            e.fWeight[size_t(k)] = float(e.fPercent[size_t(k)]);
+        }
     }
 }
 
@@ -471,11 +539,14 @@ bool ChooseArmyUnitToBuild(const ArmyBuildTable& table, ForceNeeds& needs, Build
     const ArmyBuildTable::Entry* best = nullptr;
     float bestScore = 0;
     float bestSum = 0;
+    // An entry not wanted weighs 0: adding a product of 0 leaves every sum as skipping it did (a sum that
+    // starts at +0 never becomes -0), and the wanted ones are converted once for all the kinds.
+    std::array<float, 5> wanted{};
+    for (int k = 0; k < 5; ++k) wanted[size_t(k)] = needs[size_t(k)] > 0 ? float(needs[size_t(k)]) : 0.0f;
     for (int i = 0; i < table.fCount; ++i) {
         const ArmyBuildTable::Entry& e = table.fEntries[size_t(i)];
         float sum = 0;
-        for (int k = 0; k < 5; ++k)
-            if (needs[size_t(k)] > 0) sum += float(e.fPercent[size_t(k)]) * float(needs[size_t(k)]);
+        for (int k = 0; k < 5; ++k) sum += e.fWeight[size_t(k)] * wanted[size_t(k)];
         if (sum <= 0) continue;
         const float score = sum / e.fCost;
         if (!best || score > bestScore) {

@@ -65,7 +65,10 @@ bool IsProvinceExposed(int province);
 
 // While one lives, ProvinceThreatStrength and IsProvinceExposed work each province's answer out once and
 // give it again when asked again: for a run of questions during which no unit or ship moves, no province
-// changes hands and no war begins or ends (a computer power handing out its units).
+// changes hands, no war begins or ends and nothing is bought or traded (a computer power from its missions'
+// turn to its last hand-out of forces). Kept the same way: a province's value for a country, a power's
+// hostile navy strength in a zone and value of a zone, a country's home port, a power's table of army
+// purchases and each mission's present strength (until a unit or ship joins or leaves it).
 class TProvinceStrengthScope {
 public:
     TProvinceStrengthScope();
@@ -73,6 +76,9 @@ public:
     TProvinceStrengthScope(const TProvinceStrengthScope&) = delete;
     TProvinceStrengthScope& operator=(const TProvinceStrengthScope&) = delete;
 };
+// The number of the outermost TProvinceStrengthScope in force (never the same twice), 0 outside every
+// scope: a mission keeps its present strength under it until its forces change.
+uint64_t ProvinceStrengthScopeNumber();
 
 // Fills the national strength tables for every great power in play.
 void ComputeNationalStrengths();
@@ -99,6 +105,38 @@ struct BuildChoice {
 // can build, or nothing: a class it can never build would be ordered for ever, and no ship come of it.
 bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
                        BuildChoice& out);
+// What ChooseUnitToBuild chooses from (the kinds, upgrades and ship classes with their prices and
+// profiles), gathered once for a run of choices in which prices, technology, the industry and the units
+// stay as they are: a power's purchases of one turn. Choose makes the choice ChooseUnitToBuild makes.
+class TPurchaseMenu {
+public:
+    TPurchaseMenu(int country, const std::array<const TMilitaryUnit*, 30>* existingByKind);
+    bool Choose(ForceNeeds& needs, BuildChoice& out);
+
+private:
+    struct ArmyItem {
+        int fKind = -1;
+        bool fUpgrade = false;
+        float fCost = 1;
+        std::array<int32_t, 5> fGain{};    // the profile gained (an upgrade's over the unit's own)
+        std::array<int32_t, 5> fPercent{}; // the kind's own profile, taken off the shortfall
+    };
+    struct ShipItem {
+        int fClass = 0;
+        float fCost = 1;
+        std::array<int32_t, 4> fRating{};
+    };
+    void GatherShips();
+
+    // Held in place, as a computer power's turn allocates nothing: each kind new, then each kind upgraded
+    // (from the 30 kinds of existingByKind); a class of each ship category.
+    int fCountry = -1;
+    std::array<ArmyItem, 2 * kNumUnitKinds> fArmy{};
+    int fArmyCount = 0;
+    std::array<ShipItem, kNumShipCategories> fShips{};
+    int fShipCount = 0;
+    bool fShipsGathered = false; // the ship classes are gathered at the first choice that wants ships
+};
 // The newest class of the category the country can build (a computer power's shipyard builds it and the
 // materials are within its reach), 0 when none; for a country without a computer's industry, the newest
 // class of the category in the world.
@@ -112,6 +150,7 @@ struct ArmyBuildTable {
         int fKind = -1;
         float fCost = 1;
         std::array<int32_t, 5> fPercent{};
+        std::array<float, 5> fWeight{}; // fPercent as floats
     };
     std::array<Entry, 30> fEntries{};
     int fCount = 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "tests/ai/MissionTestSupport.h"
 #include "world/savedgame/ReadVersion.h"
@@ -164,6 +165,58 @@ TEST_F(MissionsTest, ASeaControlMissionWithoutEnemiesWantsTheBaseMix)
     EXPECT_EQ(m->AsNavyMission()->fRequirements, want);
     EXPECT_FLOAT_EQ(m->GetRequirementTotal(), 100);
     TObject::Free(m);
+}
+
+// While nothing moves (a TProvinceStrengthScope) a mission keeps its present strength: a unit or ship that
+// joins or leaves, or a staging province moved, gives the strength afresh, the same as outside any scope.
+TEST_F(MissionsTest, AKeptPresentStrengthFollowsTheForcesThatJoinAndLeave)
+{
+    auto* army = static_cast<TArmyMission*>(MakeMission(kA, 3, 1, -1, -1));
+    TMilitaryUnit* home = fWorld.Place(kA, kInfantry, 1);
+    TMilitaryUnit* away = fWorld.Place(kA, kMilitia, 0);
+    FixedNavyMission navy;
+    navy.fOwner = kA;
+    navy.fTargetZone = int16_t(MissionWorld::Number(fWorld.fSea[2]));
+    navy.fAssemblyZone = int16_t(MissionWorld::Number(fWorld.fSea[3]));
+    TShip* there = navytest::NavyWorld::Ship(navytest::kShipOfTheLine, fWorld.fSea[2], kA, "There");
+    TShip* near = navytest::NavyWorld::Ship(navytest::kShipOfTheLine, fWorld.fSea[0], kA, "Near");
+    std::vector<std::pair<ArmyVector, NavyVector>> outside, inside;
+    auto steps = [&](std::vector<std::pair<ArmyVector, NavyVector>>& out, bool scoped) {
+        std::optional<TProvinceStrengthScope> scope;
+        if (scoped) scope.emplace();
+        auto look = [&] {
+            out.emplace_back(army->PresentStrength(), navy.PresentStrength());
+            out.emplace_back(army->PresentStrength(), navy.PresentStrength()); // asked again: the kept one
+        };
+        look();
+        army->AddUnit(home, false);
+        navy.AddShip(there, false);
+        look();
+        army->AddUnit(away, false);
+        navy.AddShip(near, false);
+        look();
+        army->fProvince = 0; // staged elsewhere: the other unit is the one at home
+        look();
+        army->fProvince = 1;
+        army->RemoveUnit(home, false);
+        navy.RemoveShip(there, false);
+        look();
+        army->ReleaseForces(); // the militia, a garrison, stays
+        navy.ReleaseForces();
+        look();
+        army->RemoveUnit(away, false); // as it began, for the next run
+    };
+    steps(outside, false);
+    steps(inside, true);
+    ASSERT_EQ(outside.size(), inside.size());
+    for (size_t i = 0; i < outside.size(); ++i) {
+        EXPECT_EQ(inside[i].first, outside[i].first) << "step " << i;
+        EXPECT_EQ(inside[i].second, outside[i].second) << "step " << i;
+    }
+    EXPECT_NE(outside[2].first, outside[0].first) << "the units count";
+    EXPECT_NE(outside[2].second, outside[0].second) << "the ships count";
+    EXPECT_NE(outside[6].first, outside[4].first) << "the staging province counts";
+    TObject::Free(army);
 }
 
 TEST_F(MissionsTest, TheNavalCycleAssemblesGetsReadyActsAndFallsBack)

@@ -207,4 +207,43 @@ TEST_F(StrengthWorldTest, TheArmyBuildTableChoosesAsTheFullChoiceDoes)
     }
 }
 
+// A power's purchases of a turn choose from a menu gathered once: run after run of choices, on army and
+// navy shortfalls and with units that could be upgraded, it chooses as a fresh full choice each time does.
+TEST_F(StrengthWorldTest, APurchaseMenuMadeOnceChoosesAsAFreshChoiceEachTime)
+{
+    for (int kind = 0; kind < kNumUnitKinds; ++kind)
+        fWorld.fWorld.fTech.fUnitKindAvail[size_t(kA)][size_t(kind)] = 1;
+    std::array<const TMilitaryUnit*, 30> upgradable{};
+    for (int kind : {0, 3, 9}) upgradable[size_t(kind)] = fWorld.Place(kA, kind, 0);
+    ASSERT_GE(upgradable[0]->GetUpgradeKind(), 0);
+    const ForceNeeds shortfalls[] = {
+        {400, 300, 50, 20, 10, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 300, 200, 100, 50},      // ships only
+        {1200, -50, 0, 300, 75, 40, 0, 900, 10}, // both
+        {-5, -5, -5, -5, -5, -5, -5, -5, -5},    // nothing wanted: no choice at all
+    };
+    using Upgradable = const std::array<const TMilitaryUnit*, 30>*;
+    for (Upgradable existing : {Upgradable(nullptr), Upgradable(&upgradable)})
+        for (const ForceNeeds& start : shortfalls) {
+            TPurchaseMenu menu(kA, existing);
+            ForceNeeds viaMenu = start;
+            ForceNeeds viaChoice = start;
+            int chosen = 0;
+            for (int step = 0; step < 300; ++step) {
+                BuildChoice fromMenu, full;
+                const bool a = menu.Choose(viaMenu, fromMenu);
+                const bool b = ChooseUnitToBuild(kA, viaChoice, existing, full);
+                ASSERT_EQ(a, b) << start[0] << " step " << step;
+                if (!a) break;
+                ++chosen;
+                EXPECT_EQ(fromMenu.fIsShip, full.fIsShip);
+                EXPECT_EQ(fromMenu.fIsUpgrade, full.fIsUpgrade);
+                EXPECT_EQ(fromMenu.fKind, full.fKind) << start[0] << " step " << step;
+                EXPECT_EQ(fromMenu.fValue, full.fValue);
+                EXPECT_EQ(viaMenu, viaChoice);
+            }
+            if (start[0] > 0 || start[5] > 0) EXPECT_GT(chosen, 0) << start[0];
+        }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
 #include "world/WorldHelpers.h"
+#include "world/countries/ForcesFigureScope.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
@@ -182,7 +183,10 @@ int TCountry::GetTotalGarrisonValue() const
     return total;
 }
 
-int TCountry::GetArmySize() const
+namespace {
+
+// The Arms of the units, worked out afresh.
+int CountArmySize(const std::vector<TMilitaryUnit*>& units)
 {
     // Only the Arms of each unit's cost count: a kind whose cost names no Arms adds nothing. The strength
     // measures ask for the size many times a turn: each kind's Arms come from a table made once, its last
@@ -193,11 +197,48 @@ int TCountry::GetArmySize() const
         return arms;
     }();
     int size = 0;
-    for (const TMilitaryUnit* unit : fUnits) {
+    for (const TMilitaryUnit* unit : units) {
         const int kind = unit->fKind;
         size += kArms[size_t(kind >= 0 && kind < kNumUnitKinds ? kind : kNumUnitKinds)];
     }
     return size;
+}
+
+} // namespace
+
+ForcesFigureMemo& ForcesFigures()
+{
+    static ForcesFigureMemo memo;
+    return memo;
+}
+
+TForcesFigureScope::TForcesFigureScope()
+{
+    if (sDepth++ > 0) return;
+    if (++sLastStamp == 0) { // the stamps wrapped: the old ones must not count again
+        ForcesFigures() = ForcesFigureMemo{};
+        sLastStamp = 1;
+    }
+    sStamp = sLastStamp;
+}
+
+TForcesFigureScope::~TForcesFigureScope()
+{
+    if (--sDepth == 0) sStamp = 0;
+}
+
+int TCountry::GetArmySize() const
+{
+    if (const uint32_t stamp = TForcesFigureScope::Stamp(); stamp != 0 && fID >= 0 && fID < kNumCountries) {
+        ForcesFigureMemo& memo = ForcesFigures();
+        const size_t i = size_t(fID);
+        if (memo.fArmyStamp[i] != stamp) {
+            memo.fArmy[i] = CountArmySize(fUnits);
+            memo.fArmyStamp[i] = stamp;
+        }
+        return memo.fArmy[i];
+    }
+    return CountArmySize(fUnits);
 }
 
 // --- Persistence ------------------------------------------------------------------------------

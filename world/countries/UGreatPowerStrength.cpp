@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "world/countries/ForcesFigureScope.h"
 #include "world/countries/Ministers.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
@@ -57,6 +58,14 @@ const std::vector<ShipFigureRec>& ShipsOf(int power)
     ships.clear();
     if (gListShipsOf) gListShipsOf(power, ships);
     return ships;
+}
+
+// The troops the power's ships can carry, worked out afresh.
+int CountFleetFigure(int power)
+{
+    int troops = 0;
+    for (const ShipFigureRec& ship : ShipsOf(power)) troops += GetShipClassTroopCapacity(ship.fClass);
+    return troops;
 }
 
 const TGreatPower* Power(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
@@ -187,9 +196,16 @@ int TGreatPower::RankArmedForces() const
 
 int TGreatPower::GetFleetFigure() const
 {
-    int troops = 0;
-    for (const ShipFigureRec& ship : ShipsOf(fID)) troops += GetShipClassTroopCapacity(ship.fClass);
-    return troops;
+    if (const uint32_t stamp = TForcesFigureScope::Stamp(); stamp != 0 && fID >= 0 && fID < kNumCountries) {
+        ForcesFigureMemo& memo = ForcesFigures();
+        const size_t i = size_t(fID);
+        if (memo.fFleetStamp[i] != stamp) {
+            memo.fFleet[i] = CountFleetFigure(fID);
+            memo.fFleetStamp[i] = stamp;
+        }
+        return memo.fFleet[i];
+    }
+    return CountFleetFigure(fID);
 }
 
 int TGreatPower::CountZonesPresent() const
