@@ -695,5 +695,8 @@ int CGameApp::ExitInstance(int code)
     fFrame.reset();
     fStarted = false;
     if (gGameApp == this) gGameApp = nullptr;
+    // The next game in this process (a test's, the next start of an embedding program) starts from the
+    // generators' first state, as a fresh process does.
+    ForgetGameGenerators();
     return code;
 }
