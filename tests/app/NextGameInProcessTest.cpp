@@ -51,8 +51,8 @@ protected:
         case EarlierGame::kTheApplicationsToItsMap:
             // Begun from the set-up and played to its first turn's map, then the application's end.
             ASSERT_TRUE(Start());
-            ASSERT_TRUE(
-                gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, "Earlier Evening", 2, "dif1"));
+            ASSERT_TRUE(gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, "Earlier Evening",
+                                                        2, "dif1"));
             ASSERT_TRUE(RunToMap());
             EndTheApplication();
             break;
