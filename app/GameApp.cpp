@@ -695,8 +695,14 @@ int CGameApp::ExitInstance(int code)
     fFrame.reset();
     fStarted = false;
     if (gGameApp == this) gGameApp = nullptr;
-    // The next game in this process (a test's, the next start of an embedding program) starts from the
-    // generators' first state, as a fresh process does.
+    // What the start installed for the game goes, and the next game in this process (a test's, the next
+    // start of an embedding program) starts as in a fresh one: no computer players or map maker of this
+    // application's, the refused words read again from the game folder then in use, and the generators at
+    // their first state.
+    InstallComputerPlayers(false);
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    gTurnEngineHooks.fMakeSeaZones = nullptr;
+    RestoreOffensiveWords(OffensiveWordList{});
     ForgetGameGenerators();
     return code;
 }

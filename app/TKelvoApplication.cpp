@@ -106,6 +106,9 @@ void TKelvoApplication::Free()
         gLanguageMgr->Free();
         gLanguageMgr = nullptr;
     }
+    // The language's naming and code, as before any language was installed.
+    gPlaceNameContext.fNamingIndex.reset();
+    gGameLanguageCode = 0;
     if (gMacViewMgr) {
         gMacViewMgr->Free();
         gMacViewMgr = nullptr;
