@@ -101,6 +101,9 @@ void TKelvoApplication::Free()
 {
     StoreLoungeSettings();
     SetEdgeScrollHook({});
+    // The last step's tick is this run's clock: a next application in the process (whose clock may start
+    // again) would take a step at the same tick for one already taken, and hold its map still.
+    gLastEdgeScrollTick = 0;
     TMapUberUberPicture::sSetMapFrameLink = nullptr;
     if (gLanguageMgr) {
         gLanguageMgr->Free();
