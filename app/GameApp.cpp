@@ -703,6 +703,7 @@ int CGameApp::ExitInstance(int code)
     gTurnEngineHooks.fMakeRandomMap = nullptr;
     gTurnEngineHooks.fMakeSeaZones = nullptr;
     RestoreOffensiveWords(OffensiveWordList{});
+    gLoadingSavedGame = 0; // a load whose resume never ran (the game ended first)
     ForgetGameGenerators();
     return code;
 }

@@ -56,6 +56,7 @@ protected:
         gDirectPlay.fHostPlayerId = 0;
         gNetLoopback.clear();
         gSimMgr->fNetworkRole = 0;
+        gLoadingSavedGame = 0; // the resume a load posts, which clears it, is not run here
         fs::remove_all(fFolder);
     }
     // The running game saved as a machine in that role saves it.
@@ -80,6 +81,7 @@ TEST_F(NetworkSaveInWindowTest, ANetworkSaveOpenedAsAGamePlayedAloneIsRefusedWit
     EXPECT_FALSE(document.OnOpenDocument(network));
     EXPECT_EQ(document.fSavedGame->fLastResult, LoadResult::kRefusedNetwork);
     EXPECT_EQ(gSimMgr->fTurn, 7) << "the running game stays";
+    EXPECT_EQ(gLoadingSavedGame, 0) << "a world made next is a new one, not a loaded one";
     EXPECT_EQ(sSteps, 0);
     std::string word;
     gSimMgr->GetListString(kListLoadRefusals, kRefusalNetworkSave, word);
