@@ -695,5 +695,15 @@ int CGameApp::ExitInstance(int code)
     fFrame.reset();
     fStarted = false;
     if (gGameApp == this) gGameApp = nullptr;
+    // What the start installed for the game goes, and the next game in this process (a test's, the next
+    // start of an embedding program) starts as in a fresh one: no computer players or map maker of this
+    // application's, the refused words read again from the game folder then in use, and the generators at
+    // their first state.
+    InstallComputerPlayers(false);
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    gTurnEngineHooks.fMakeSeaZones = nullptr;
+    RestoreOffensiveWords(OffensiveWordList{});
+    gLoadingSavedGame = 0; // a load whose resume never ran (the game ended first)
+    ForgetGameGenerators();
     return code;
 }

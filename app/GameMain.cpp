@@ -25,7 +25,6 @@
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
-#include "platform/RunTimeRandom.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/map/UMap.h"
 #include "app/SavedWorldParts.h"
@@ -33,7 +32,6 @@
 #include "world/text/NameCheck.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
-#include "world/map/MapSetup.h"
 #include "world/turn/StartScript.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"
@@ -637,6 +635,9 @@ int RunAutoPlay(const StartOptions& given)
     RemoveArmyManager();
     InstallGameMapMaker(false);
     InstallComputerPlayers(false);
+    // The run's world drew from the generators: a game started next in the process starts from their
+    // first state, as in a fresh process.
+    ForgetGameGenerators();
     if (ownStrings) {
         delete gResourceMgr;
         gResourceMgr = nullptr;
@@ -692,6 +693,7 @@ public:
         RemoveArmyManager();
         InstallComputerPlayers(false);
         InstallGameMapMaker(false);
+        ForgetGameGenerators(); // the games read drew from them (a loaded world's naming)
         os::SetGameFolder(fPreviousFolder);
     }
     SavedGameReader(const SavedGameReader&) = delete;
@@ -821,18 +823,7 @@ int RunTalvorensia(int argc, char** argv)
         return kExitBadCommandLine;
     }
     if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);
-    if (options.fAutoPlay) {
-        // An automatic run seeds and draws the generators for its own world; the process goes on with them as
-        // they were before it, so that a game started next in it names and draws as it would have.
-        const uint32_t names = gNameSeed.GetState();
-        const uint32_t map = gMapSeed.GetState();
-        const uint32_t runTime = GetRunTimeRandState();
-        const int result = RunAutoPlay(options);
-        gNameSeed.SetState(names);
-        gMapSeed.SetState(map);
-        SetRunTimeRandState(runTime);
-        return result;
-    }
+    if (options.fAutoPlay) return RunAutoPlay(options);
     if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
     if (!options.fCompareSaves.empty()) return RunCompareSaves(options);
     const std::string previousFolder = os::GameFolder();

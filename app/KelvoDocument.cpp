@@ -61,11 +61,17 @@ bool CKelvoDocument::OnNewDocument()
 
 bool CKelvoDocument::OnOpenDocument(const std::string& path)
 {
+    // A refused load leaves the running game as it was, its flag too (a world made next is a new one).
+    const uint8_t wasLoading = gLoadingSavedGame;
     gLoadingSavedGame = 1;
-    if (!fSavedGame) return false;
+    if (!fSavedGame) {
+        gLoadingSavedGame = wasLoading;
+        return false;
+    }
     std::vector<uint8_t> bytes;
     if (!ReadSavedGameFile(path, bytes)) {
         fSavedGame->fLastResult = LoadResult::kNoFile;
+        gLoadingSavedGame = wasLoading;
         return false;
     }
     // A game played alone in the window takes no saved network game: its powers are the network's stand-ins.
@@ -80,7 +86,10 @@ bool CKelvoDocument::OnOpenDocument(const std::string& path)
         fSavedGame->fLastResult = LoadResult::kDamaged;
     }
     gSingleGameTakesNetworkSaves = tookNetworkSaves;
-    if (fSavedGame->fLastResult != LoadResult::kLoaded) return false;
+    if (fSavedGame->fLastResult != LoadResult::kLoaded) {
+        gLoadingSavedGame = wasLoading;
+        return false;
+    }
     fPathName = path;
     ResumeLoadedGame();
     return true;

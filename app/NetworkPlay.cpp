@@ -37,6 +37,7 @@
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
+#include "worldgen/SeedText.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ public:
         RemoveArmyManager();
         InstallComputerPlayers(false);
         InstallGameMapMaker(false);
+        ForgetGameGenerators(); // the session's game drew from them; the process goes on as a fresh one
     }
     NetworkMachine(const NetworkMachine&) = delete;
     NetworkMachine& operator=(const NetworkMachine&) = delete;

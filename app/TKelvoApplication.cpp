@@ -101,11 +101,17 @@ void TKelvoApplication::Free()
 {
     StoreLoungeSettings();
     SetEdgeScrollHook({});
+    // The last step's tick is this run's clock: a next application in the process (whose clock may start
+    // again) would take a step at the same tick for one already taken, and hold its map still.
+    gLastEdgeScrollTick = 0;
     TMapUberUberPicture::sSetMapFrameLink = nullptr;
     if (gLanguageMgr) {
         gLanguageMgr->Free();
         gLanguageMgr = nullptr;
     }
+    // The language's naming and code, as before any language was installed.
+    gPlaceNameContext.fNamingIndex.reset();
+    gGameLanguageCode = 0;
     if (gMacViewMgr) {
         gMacViewMgr->Free();
         gMacViewMgr = nullptr;

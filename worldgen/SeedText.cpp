@@ -1,6 +1,8 @@
 // The name generator's state, the seed of a seed text and the seeding of a world.
 #include "worldgen/SeedText.h"
 
+#include "platform/RunTimeRandom.h"
+
 SeededRandom gNameSeed;
 
 int32_t HashSeedText(std::string_view text)
@@ -41,4 +43,11 @@ void SeedNamesFromClock()
 void SeedNamesAtStartup(uint32_t startSeed)
 {
     if (startSeed != 0) gNameSeed.SetState(startSeed);
+}
+
+void ForgetGameGenerators()
+{
+    gNameSeed = SeededRandom();
+    gMapSeed = SeededRandom();
+    SetRunTimeRandState(RunTimeRandom::kDefaultSeed);
 }

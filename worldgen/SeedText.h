@@ -37,3 +37,7 @@ void SeedNamesFromMapName(std::string_view mapName);
 void SeedNamesFromClock();
 // At program start, before any world exists: gNameSeed = the start's seed (os::StartSeed), unless that is 0.
 void SeedNamesAtStartup(uint32_t startSeed);
+// A game's end: the name, map and run-time generators as a fresh process has them, so that a game started
+// next in the process (where a virtual clock's start seeds nothing) names and draws as a first one does, not
+// on from where this game's naming and turns left them.
+void ForgetGameGenerators();

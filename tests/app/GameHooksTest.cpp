@@ -1150,7 +1150,7 @@ TEST_F(GameHooksTest, TheHeadlessHostsSaveIsRefusedAsAGamePlayedAloneAndAFailedO
     ASSERT_GT(kept.size(), size_t(kSavedGameHeaderSize));
 
     Start({"Save/mult0.tlv"});
-    EXPECT_EQ(gLoadingSavedGame, 1);
+    EXPECT_EQ(gLoadingSavedGame, 0) << "a refused load leaves no load in progress";
     EXPECT_NE(gAssetMgr->fDocumentPath, "__loaded");
     EXPECT_NE(gSimMgr ? gSimMgr->fPhase : -1, kPhMap);
     ASSERT_NE(gKelvoDocument, nullptr);
@@ -1158,7 +1158,6 @@ TEST_F(GameHooksTest, TheHeadlessHostsSaveIsRefusedAsAGamePlayedAloneAndAFailedO
     EXPECT_NE(LoadRefusalText(LoadResult::kRefusedNetwork).find("Host a Saved Game"), std::string::npos);
     const std::string tooLarge = SavingText(50);
     End();
-    gLoadingSavedGame = 0; // the next host starts from a program that has opened nothing
 
     const HostRun refused = RunHeadlessHost(fGame, 4096);
     EXPECT_EQ(refused.fCode, 1);

@@ -31,6 +31,7 @@
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoadSavePicture.h"
 #include "screens/shell/LoungeViews.h"
+#include "screens/shell/RandomMapSetup.h"
 #include "tests/support/InProcessHost.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
@@ -42,6 +43,7 @@
 #include "world/units/TCivMgr.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,67 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostWhileGatheringGoesBackToTh
     EXPECT_EQ(gSimMgr->fNetworkRole, kRoleSingle);
     EXPECT_EQ(gDirectPlay.fInterface, nullptr);
     EXPECT_EQ(gDirectPlay.fHostPlayerId, 0u);
+}
+
+// A client whose host was lost is back on the Network Game screen, and the person hosts a game from there in
+// the same process: the name asked for, the random-map set-up, the lounge with the host in its seat, and a
+// game another machine finds under that name and joins (nothing of the lost session stands in the way).
+TEST_F(NetworkGameScreensTest, AfterALostHostTheNetworkGameScreenHostsAfresh)
+{
+    ASSERT_TRUE(PlayNetworkGame("Lost Gathering", 1, kRoleClient));
+    gMultiplayerMgr->fSessionState = kSessionInit;
+    gApplication->InstallIdler(gMultiplayerMgr, true);
+    {
+        const TBoxReader reader(kBoxReader);
+        LoseTheSession();
+        ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+        Run(300);
+    }
+    ClickView(InProcessProviderLine());
+    os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")))) {
+            field->SetText("Second Evening", true);
+            dialog->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kBoxReader, 1, 20);
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; }));
+    os::SetMessageHandler(kBoxReader, {});
+    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade; }));
+    Run(200);
+    Click("okay");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; }));
+    const int chosen = gMultiplayerMgr->fChosenPower;
+    ASSERT_TRUE(RunUntil([chosen] { return chosen >= 0 && FindOwnSlot() == chosen; }));
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleHost);
+    EXPECT_EQ(gMultiplayerMgr->fGameName, "Second Evening");
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionInit);
+    ASSERT_NE(gDirectPlay.fInterface, nullptr);
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, gDirectPlay.fOwnPlayerId);
+
+    std::unique_ptr<os::Session> other;
+    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, other), os::kSessOk);
+    os::SessionDesc query;
+    query.application = kTalvorensiaApplicationGuid;
+    std::vector<os::SessionDesc> found;
+    ASSERT_EQ(other->EnumSessions(query, "", 200, found), os::kSessOk);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "Second Evening");
+    ASSERT_EQ(other->Join(found[0]), os::kSessOk);
+    os::SessionPlayerId guest = 0;
+    ASSERT_EQ(other->CreatePlayer("Guest", guest), os::kSessOk);
+    other->Flush(200);
+    std::vector<os::SessionPlayer> players;
+    ASSERT_TRUE(RunUntil([&players] {
+        players.clear();
+        return gDirectPlay.fInterface->EnumPlayers(true, players) == os::kSessOk && players.size() == 1;
+    }));
+    EXPECT_EQ(players[0].id, guest);
+    other->Close();
 }
 
 // In a running game the lounge shows who plays on which machine. While the host's own turn goes on, the

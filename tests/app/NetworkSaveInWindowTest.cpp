@@ -92,6 +92,7 @@ TEST_F(NetworkSaveInWindowTest, ANetworkSaveOpenedAsAGamePlayedAloneIsRefusedWit
     EXPECT_FALSE(document.OnOpenDocument(network));
     EXPECT_EQ(document.fSavedGame->fLastResult, LoadResult::kRefusedNetwork);
     EXPECT_EQ(gSimMgr->fTurn, 7) << "the running game stays";
+    EXPECT_EQ(gLoadingSavedGame, 0) << "a world made next is a new one, not a loaded one";
     EXPECT_EQ(sSteps, 0);
     std::string word;
     gSimMgr->GetListString(kListLoadRefusals, kRefusalNetworkSave, word);

@@ -282,7 +282,8 @@ TEST(KelvoDocumentTest, RegistersTheBuildersInTheirOrderAndOwnsTheFactory)
         }
         EXPECT_EQ(gViewFactory->MakeView(31999, 0), nullptr);
         document.OnOpenDocument("/nonexistent/file.sav");
-        EXPECT_EQ(gLoadingSavedGame, 1);
+        EXPECT_EQ(gLoadingSavedGame, 0) << "a refused load leaves no load in progress";
+        gLoadingSavedGame = 1; // as a load under way has it
         document.OnNewDocument();
         EXPECT_EQ(gLoadingSavedGame, 0);
     }

@@ -15,6 +15,7 @@
 #include "world/managers/TTechMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
 
 namespace maptest {
@@ -89,9 +90,14 @@ public:
     TMapMgr fMap;
     TDiplomacyMgr fDiplomacy;
     TTechMgr fTech;
+    TPlaceNameHooks fNameHooks; // the generator installed before, put back at the end
 
     TestWorld()
     {
+        // Countries take the names of the game's list, else the plain generator's, whatever generator an
+        // earlier test in the process left installed (a random world's would name them its own way).
+        fNameHooks = InstalledPlaceNameHooks();
+        InstallPlaceNameHooks(TPlaceNameHooks{});
         gSimMgr = &fSim;
         gMapMgr = &fMap;
         gDiplomacyMgr = &fDiplomacy;
@@ -116,6 +122,7 @@ public:
         gMapMgr = nullptr;
         gDiplomacyMgr = nullptr;
         gTechMgr = nullptr;
+        InstallPlaceNameHooks(fNameHooks);
     }
 
     // Gives the province an owner, a capital tile and that one tile.
