@@ -722,12 +722,16 @@ RgbaImage ArtBook::CountryMarkers(int era, int country, int32_t width, int32_t h
     return img;
 }
 
+// The paper in a great power's fill, of 256.
+constexpr int kPowerFillPaper = 40;
+
 RgbaImage ArtBook::MapFill(int country, int32_t width, int32_t height)
 {
     // The diplomacy map's fill of a great power (or, for -1, of every minor nation): the nation's colour
-    // on paper, hatched like an engraved map.
+    // on paper, hatched like an engraved map. A power's fill keeps most of its colour: with more paper in it
+    // the palette's pale entries made two powers' fills alike (blue and teal, 11 units of CIE76 apart).
     const Rgba base = country >= 0 ? NationColour(country, fPalette) : Rgba{200, 186, 150, 255};
-    const Rgba paper = Mix(base, {244, 236, 214, 255}, country >= 0 ? 110 : 150);
+    const Rgba paper = Mix(base, {244, 236, 214, 255}, country >= 0 ? kPowerFillPaper : 150);
     const Rgba hatch = Shade(base, 70);
     RgbaImage img(width, height);
     for (int y = 0; y < height; ++y)

@@ -652,12 +652,13 @@ void TMapKey::Draw(const Rect& rect)
         at(Format(DipText(kListDiplomacyScreen, 13), {name}), Point{445, 370}, 12, 1);
         break;
     case 2: {
-        at(DipText(kListDiplomacyScreen, 18), Point{339, 408}, 12);
+        // The well of the nation's goods is labelled "Goods"; the signs below are the trade policies the
+        // title names.
+        at(DipText(kListDiplomacyScreen, 96), Point{339, 408}, 12);
         inside(DipText(kListDiplomacyScreen, 19), Point{32, 76});
         // The right column stands clear of "Empire embargo" on the left.
         inside(DipText(kListDiplomacyScreen, 20), Point{166, 76});
         inside(DipText(kListDiplomacyScreen, 21), Point{32, 104});
-        inside(DipText(kListDiplomacyScreen, 96), Point{166, 104});
         at(Format(DipText(kListDiplomacyScreen, 17), {name}), Point{445, 370}, 12, 1);
         const TCountry* country = CountryAt(s);
         if (info && country && !IsConqueredStatus(country->fStatus))

@@ -343,7 +343,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0xa70bb4f5e8d059c7ull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0x33f4903690dc0646ull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -230,7 +230,8 @@ TEST_F(OrderWindowsTest, ARefusedPlusSaysWhatTheNextUnitLacks)
         ASSERT_EQ(order->fQuantity, 0);
         EXPECT_EQ(RefusedOrderText(fCity, order), c.fSaid);
         ASSERT_NE(gInfoBar, nullptr);
-        gInfoBar->ShowTextFor("", Rect{1, 2, 3, 4});
+        // The bar tells the button's own help, as the pointer over it has it tell: the refusal replaces it.
+        gInfoBar->ShowTextFor("(the button's help)", In(armory, cell, "plus")->GetGlobalFrame());
         Click(In(armory, cell, "plus"), Point{10, 10});
         EXPECT_EQ(order->fQuantity, 0) << "refused";
         EXPECT_EQ(gInfoBar->GetText(), c.fSaid) << "the information bar says why";
