@@ -22,6 +22,7 @@ const std::vector<FixedColour>& FixedColours()
         {17, 244, 236, 216, "parchment"},
         {18, 222, 206, 170, "dark parchment"},
         {19, 255, 255, 255, "back colour; text colour 11112"},
+        {20, 60, 40, 20, "colour code 86 (a pressed bar under light text)"},
         {21, 214, 122, 112, "country 0 on the overview map (colour code 62)"},
         {22, 176, 36, 44, "great power 0 (colour code 0)"},
         {23, 30, 50, 140, "colour code 68 (the treaties map's war)"},
@@ -41,27 +42,20 @@ const std::vector<FixedColour>& FixedColours()
         {44, 130, 150, 130, "country 14 (colour codes 14, 56)"},
         {45, 0, 51, 153, "colour code 51"},
         {46, 30, 140, 150, "great power 6 (colour code 6)"},
-        {48, 110, 90, 60, "text colour 11122"},
+        {48, 110, 90, 60, "colour code 85 (a chosen bar under light text); text colour 11122"},
         {49, 190, 170, 150, "country 15 (colour codes 15, 74)"},
         {51, 160, 130, 110, "country 16"},
-        {57, 114, 19, 13, "relation band 0, hostile (colour code 200)"},
         {59, 60, 44, 30, "the info bar's back colour"},
         {65, 170, 180, 150, "country 17"},
         {72, 200, 160, 160, "country 18"},
-        {79, 0, 66, 131, "relation band 8, friendly (colour code 208)"},
         {92, 48, 36, 24, "texts (text colour 11114)"},
         {95, 74, 52, 32, "the frame's tiled background (colour code 69)"},
         {100, 51, 204, 204, "colour code 72"},
         {102, 51, 255, 0, "colour code 75"},
-        {119, 162, 92, 73, "relation band 1 (colour code 201)"},
-        {121, 204, 160, 140, "relation band 2 (colour code 202)"},
         {137, 102, 204, 255, "colour code 76"},
-        {146, 240, 231, 213, "relation band 3, neutral (colour code 203)"},
         {173, 153, 204, 255, "colour code 77"},
-        {184, 199, 195, 197, "relation band 4 (colour code 204)"},
         {189, 84, 172, 108, "colour code 55 (the Board of Trade's quantity bars: green, far from the key colour)"},
         {190, 204, 51, 204, "colour code 70"},
-        {193, 158, 160, 181, "relation band 5 (colour code 205)"},
         {198, 204, 153, 0, "colour code 58"},
         {200, 140, 30, 30, "text colour 11123"},
         {201, 30, 90, 40, "text colour 11120"},
@@ -76,15 +70,36 @@ const std::vector<FixedColour>& FixedColours()
         {227, 70, 70, 110, "text colour 11124"},
         {230, 255, 102, 102, "colour code 80"},
         {231, 255, 102, 153, "colour code 79"},
-        {232, 116, 127, 164, "relation band 6 (colour code 206)"},
         {239, 255, 153, 255, "colour code 83"},
-        {240, 71, 95, 148, "relation band 7 (colour code 207)"},
         {246, 255, 255, 0, "colour code 81"},
         {249, 255, 255, 153, "colour code 84"},
         {250, 210, 150, 120, "country 13 (colour codes 13, 73)"},
+        // The relations colouring's bands, on entries the art leaves alone (it is never set in them, and they
+        // held colours no picture of the art used, or one another entry holds within 5 units): the art's
+        // pictures never show them, and text on the art keeps the contrast it had.
+        {2, 114, 19, 13, "relation band 0, hostile (colour code 200)", true},
+        {57, 162, 92, 73, "relation band 1 (colour code 201)", true},
+        {60, 204, 160, 140, "relation band 2 (colour code 202)", true},
+        {79, 244, 236, 226, "relation band 3, neutral (colour code 203)", true},
+        {135, 199, 195, 197, "relation band 4 (colour code 204)", true},
+        {146, 158, 160, 181, "relation band 5 (colour code 205)", true},
+        {169, 116, 127, 164, "relation band 6 (colour code 206)", true},
+        {177, 71, 95, 148, "relation band 7 (colour code 207)", true},
+        {240, 0, 66, 131, "relation band 8, friendly (colour code 208)", true},
         {255, 0, 0, 0, "black"},
     };
     return kFixed;
+}
+
+bool IsNoArtEntry(int index)
+{
+    static const std::array<bool, 256> kNoArt = [] {
+        std::array<bool, 256> noArt{};
+        for (const FixedColour& f : FixedColours())
+            if (f.fNoArt && f.fIndex >= 0 && f.fIndex < 256) noArt[size_t(f.fIndex)] = true;
+        return noArt;
+    }();
+    return index >= 0 && index < 256 && kNoArt[size_t(index)];
 }
 
 namespace {
