@@ -60,7 +60,7 @@ ViewTemplate CombatReport()
         Text(2, "page", 68, 313, 90, 16, 3, 0, 0, 1),
         Text(2, "titl", 6, 164, 217, 23, 3, 4, 12, 1),
         Text(2, "repo", 7, 191, 214, 62, 3, 1, 12, 1),
-        Text(2, "orde", 53, 298, 119, 14, 3, 0, 9, 1, "Order of Battle follows"),
+        Text(2, "orde", 26, 298, 173, 14, 3, 0, 9, 1, "Order of Battle follows"),
         Text(2, "loss", 57, 254, 112, 42, 3, 0, 10, 1),
     };
     return t;
