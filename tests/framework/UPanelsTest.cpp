@@ -908,13 +908,13 @@ TEST_F(PanelsTest, TheEngineersWorksTheLandsStillToLearnAndTheProspectorsMineral
         {"swamps learnt: no fourth", kEngineer, {6}, {104, 226}, ""},
         {"all learnt", kEngineer, {6, 12, 23}, {20, 226}, ""},
         {"below the works", kEngineer, {}, {60, 190}, ""},
-        {"coal in the hills", kProspector, {}, {50, 112}, "Dig coal"},
-        {"iron in the hills", kProspector, {}, {80, 112}, "Dig iron"},
-        {"gold in the mountains", kProspector, {}, {50, 168}, "Dig gold"},
-        {"gems in the mountains", kProspector, {}, {82, 168}, "Dig gems"},
-        {"no oil before its technology", kProspector, {}, {50, 192}, ""},
-        {"oil in the desert", kProspector, {19}, {50, 192}, "Pump oil"},
-        {"oil in the last row", kProspector, {19}, {50, 248}, "Pump oil"},
+        {"coal in the hills", kProspector, {}, {62, 112}, "Dig coal"},
+        {"iron in the hills", kProspector, {}, {92, 112}, "Dig iron"},
+        {"gold in the mountains", kProspector, {}, {62, 168}, "Dig gold"},
+        {"gems in the mountains", kProspector, {}, {94, 168}, "Dig gems"},
+        {"no oil before its technology", kProspector, {}, {62, 192}, ""},
+        {"oil in the desert", kProspector, {19}, {62, 192}, "Pump oil"},
+        {"oil in the last row", kProspector, {19}, {62, 248}, "Pump oil"},
     };
     for (const SpotCase& c : kCases) {
         SCOPED_TRACE(c.fName);
