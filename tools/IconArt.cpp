@@ -400,12 +400,11 @@ RgbaImage ArtBook::WorldIcons(int32_t width, int32_t height)
 
 RgbaImage ArtBook::Plate(int commodity, int32_t width, int32_t height)
 {
-    // A brass-edged plate with the commodity's goods on it.
+    // A brass-edged plate with the commodity's goods on it. Square to its corners: the Board of Trade's
+    // shortage warnings show it as it is, and corners left transparent showed the transparency colour.
     RgbaImage img(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const bool corner = (x == 0 || x == width - 1) && (y == 0 || y == height - 1);
-            if (corner) continue;
             const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1;
             const bool brass = !rim && (x == 1 || y == 1 || x == width - 2 || y == height - 2);
             img.At(x, y) = rim     ? kInk
