@@ -390,8 +390,10 @@ void TInfoPanelView::Draw(const Rect& rect)
         Caption(Format(DipText(kListDiplomacyScreen, 22), {StoredCountryName(status - kStatusEmpireBase)}),
                 Point{72, 390}, 12);
     else if (IsConqueredStatus(status))
+        // From the panel's left, as an empire's line: begun under the name, a conqueror's long name ran under
+        // the map key.
         Caption(Format(DipText(kListDiplomacyScreen, 23), {StoredCountryName(status - kStatusConqueredBase)}),
-                Point{177, 390}, 12);
+                Point{72, 390}, 12);
     Caption(Number(int32_t(country->fProvinces.size())), Point{167, 408}, 12);
     if (great) {
         if (const TGreatPower* power = gGreatPowers[s]) {
