@@ -601,16 +601,22 @@ void TMapKey::PostCreate(int32_t context)
     static constexpr std::array<Point, 7> kAt = {
         {{369, 376}, {369, 401}, {369, 425}, {369, 450}, {478, 376}, {478, 401}, {478, 425}}};
     const Point origin = kMapKeyAt; // the names are placed by their screen positions
-    const TextStyleRec style = MakeTextStyleEx(0, 10, 11115, 3);
+    constexpr int32_t kNameWidth = 82; // to the next column's swatch
+    constexpr int16_t kSmallestNameSize = 9;
     for (int32_t i = 0; i < 7; ++i) {
+        const std::string text = CountryAt(i) ? CountryName(i) : DipText(kListDiplomacyMessages, 2);
+        // A long name is set smaller until it stands in its swatch's room.
+        TextStyleRec style = MakeTextStyleEx(0, 10, 11115, 3);
+        while (style.fSize > kSmallestNameSize && GetFontForStyle(style).MeasureWidth(text) > kNameWidth)
+            --style.fSize;
         auto* name = new TDeluxeText();
-        name->Init(this, Point{kAt[size_t(i)].h - origin.h, kAt[size_t(i)].v - origin.v}, Point{70, 25},
+        name->Init(this, Point{kAt[size_t(i)].h - origin.h, kAt[size_t(i)].v - origin.v}, Point{kNameWidth, 25},
                    Rect{}, style, -2);
         const char id[5] = {'n', 'a', 'm', char('0' + i), 0};
         name->fIdentifier = MakeFourCC(id);
         name->fShadowColor = ColorIdToColorRef(11112);
         name->fShadowFlag = 1;
-        name->SetText(CountryAt(i) ? CountryName(i) : DipText(kListDiplomacyMessages, 2), false);
+        name->SetText(text, false);
         name->SetShown(false, false);
     }
 }
