@@ -37,8 +37,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0xc383f72e64f06780ull;
-constexpr uint64_t kUniversityFrameHash = 0x32935a51fdc0cd56ull;
+constexpr uint64_t kShipyardFrameHash = 0x47f7088469ecdba3ull;
+constexpr uint64_t kUniversityFrameHash = 0xce8d2a8dd319cd25ull;
 
 FourCC IdOf(const std::string& id)
 {

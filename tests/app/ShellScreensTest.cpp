@@ -57,9 +57,9 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0xafd5b4402bb1b9a7ull;
-constexpr uint64_t kLoadScreenHash = 0xa6f6bf9fa9a85bd6ull;
-constexpr uint64_t kPreferencesHash = 0x8e9c95780a7831b5ull;
+constexpr uint64_t kSaveScreenHash = 0x7cd1b292d9a7feccull;
+constexpr uint64_t kLoadScreenHash = 0x973a519a7f234141ull;
+constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
 constexpr uint64_t kHighScoresHash = 0x18b9927198bda76cull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
@@ -167,6 +167,9 @@ protected:
 
 TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
 {
+    // The world and its pinned screens the same whichever tests ran before.
+    gNameSeed.SetState(4522);
+    RunTimeSrand(4522);
     ASSERT_TRUE(StartRandomGame());
     const int16_t power = gSimMgr->GetCurrentPower();
     // The turn's autosave has been made on the way to the map.
