@@ -230,6 +230,10 @@ ToolbarGameHooks MakeToolbarHooks()
     return hooks;
 }
 
+// The panel names what bounds an order's maximum by the order's own codes.
+static_assert(kOrderLimitMaterials == kLimitMaterials && kOrderLimitLabour == kLimitLabour &&
+              kOrderLimitCapacity == kLimitCapacity && kOrderLimitMoney == kLimitMoney);
+
 // What the industry screen's order panel reads of a great power's production order.
 OrderViewHooks MakeOrderViewHooks()
 {
@@ -244,6 +248,7 @@ OrderViewHooks MakeOrderViewHooks()
         facts.fExists = true;
         facts.fQuantity = o->fQuantity;
         facts.fMaxQuantity = int16_t(std::clamp(o->GetMaxQuantity(), 0, 32767));
+        facts.fLimit = o->fLimit; // as the maximum just set it
         if (auto* item = dynamic_cast<TItemOrder*>(o)) {
             facts.fCapacity = city->GetBuildingCapacity(item->fBuilding);
             facts.fInput1 = item->fInput1;

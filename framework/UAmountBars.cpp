@@ -12,6 +12,7 @@
 #include "framework/UIconBar.h"
 #include "framework/UPanelHooks.h"
 #include "framework/UUtilities.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "framework/UWidgetEvents.h"
 
@@ -87,6 +88,18 @@ int32_t BuyersHelpItem(int32_t commodity)
     if (commodity >= kFirstFinishedGood && commodity <= kLastFinishedGood) return kHelpBuyersMinors;
     if (commodity == kFabric || commodity == kPaper || commodity == kFuel) return kHelpBuyersPeople;
     return kHelpBuyersShort;
+}
+
+// Why an order takes no more (string list 10040): the building at its capacity, labour, money, an input
+// named, the materials.
+constexpr int32_t kListWindows = 10040;
+constexpr int32_t kHelpAtCapacity = 41, kHelpNoLabour = 42, kHelpNoInput = 43, kHelpNoMoney = 44,
+                  kHelpNoMaterials = 45;
+
+// A refused order's reason in the info bar, where it stays until the pointer moves on.
+void TellRefusal(const std::string& text)
+{
+    if (gInfoBar && !text.empty()) gInfoBar->ShowText(text);
 }
 
 // The labour and construction orders of the industry by the rail cluster's id.
@@ -677,11 +690,38 @@ void TIndustryCluster::ShowOrder(int32_t quantity, int32_t maximum, int32_t full
 
 void TIndustryCluster::SetAmountEx(int32_t amount, bool force)
 {
-    const int32_t before = FactsOf(fOrder).fQuantity;
-    AskQuantity(fOrder, amount);
+    const OrderFacts facts = FactsOf(fOrder);
+    const int32_t before = facts.fQuantity;
+    // More than the order takes (a click past the bar's mark, the right arrow at it) orders the most it
+    // takes, and the info bar says what stops it there.
+    const bool beyond = !force && amount > facts.fMaxQuantity && facts.fExists;
+    AskQuantity(fOrder, beyond ? facts.fMaxQuantity : amount);
     const OrderFacts after = FactsOf(fOrder);
+    if (beyond) TellRefusal(LimitText(after));
     if (after.fQuantity == before && !force) return;
     ShowOrder(after.fQuantity, after.fMaxQuantity, fCapacity);
+}
+
+std::string TIndustryCluster::LimitText(const OrderFacts& facts)
+{
+    switch (facts.fLimit) {
+    case kOrderLimitCapacity:
+        return ListItemText(kListWindows, kHelpAtCapacity);
+    case kOrderLimitLabour:
+        return ListItemText(kListWindows, kHelpNoLabour);
+    case kOrderLimitMoney:
+        return ListItemText(kListWindows, kHelpNoMoney);
+    default:
+        break;
+    }
+    // The input that runs out first: of two, the one with less in stock (a unit takes one of each); of one,
+    // that one (a unit takes two).
+    int32_t short_ = facts.fInput1;
+    if (facts.fInput1 >= 0 && facts.fInput2 >= 0 && facts.fStock2 < facts.fStock1) short_ = facts.fInput2;
+    if (short_ < 0) short_ = facts.fInput2;
+    if (short_ < 0) return ListItemText(kListWindows, kHelpNoMaterials);
+    return panel::FormatText(ListItemText(kListWindows, kHelpNoInput),
+                             {ListItemText(kListCommodityNamesInText, short_)});
 }
 
 void TIndustryCluster::UpdateLimit()
@@ -744,9 +784,13 @@ void TRailCluster::SetAmountEx(int32_t amount, bool force)
 {
     const int32_t step = std::max<int32_t>(fStep, 1);
     const int32_t rounded = step * ((amount + step / 2) / step);
-    const int32_t before = FactsOf(fOrder).fQuantity;
-    AskQuantity(fOrder, rounded);
+    const OrderFacts facts = FactsOf(fOrder);
+    const int32_t before = facts.fQuantity;
+    // As the mills' bars: more than the order takes orders the most it takes in whole steps, and says why.
+    const bool beyond = !force && rounded > facts.fMaxQuantity && facts.fExists;
+    AskQuantity(fOrder, beyond ? step * (facts.fMaxQuantity / step) : rounded);
     const OrderFacts after = FactsOf(fOrder);
+    if (beyond) TellRefusal(LimitText(after));
     if (after.fQuantity == before && !force) return;
     ShowOrder(after.fQuantity, after.fMaxQuantity, fFullScale);
 }

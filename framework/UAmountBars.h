@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/UPictureButton.h"
+
+struct OrderFacts;
 
 // The commodity of a four-character tag of the game's commodity order ('cott' 0 .. 'gold' 22), -1 none.
 int32_t CommodityOfTag(FourCC tag);
@@ -160,6 +163,8 @@ public:
     // The order asked to take the amount; the bar, its colour and 'move' follow what it took.
     virtual void SetAmountEx(int32_t amount, bool force);
     virtual void UpdateLimit();
+    // Why the order takes no more than its maximum (what the facts name as its bound), for the info bar.
+    static std::string LimitText(const OrderFacts& facts);
 
     void SetAmount(int32_t amount) override { SetAmountEx(amount, false); }
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include "framework/TWindow.h"
 #include "framework/UToolBar.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UWidgetEvents.h"
 
@@ -29,6 +30,11 @@ constexpr int32_t kListUnitClasses = 10022;
 constexpr int32_t kItemOwnOrders = 10;
 constexpr int32_t kItemTitle = 11;
 constexpr int32_t kItemOtherOrders = 14;
+
+// Why a ledger line's arrow was refused (string list 10037): all the territory delivers is carried, the
+// railways are full, nothing is carried.
+constexpr int32_t kListTransport = 10037;
+constexpr int32_t kItemAllCarried = 13, kItemRailsFull = 14, kItemNoneCarried = 15;
 
 constexpr int32_t kGaugeLength = 113;
 constexpr int16_t kColorEmpty = 59;
@@ -195,6 +201,11 @@ int32_t TTransportPicture::DoEvent(int32_t number, TEventHandler* source, TEvent
             PlayWidgetSound(kShipSound);
             Ship(up ? amount + 1 : amount - 1);
             ForceRedraw();
+        } else if (gInfoBar) {
+            // A refused arrow says why in the info bar, where it stays until the pointer moves on.
+            const int32_t reason =
+                !up ? kItemNoneCarried : amount >= supply ? kItemAllCarried : kItemRailsFull;
+            gInfoBar->ShowText(ListItemText(kListTransport, reason));
         }
     }
     return TControl::DoEvent(number, source, event);

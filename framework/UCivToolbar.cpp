@@ -145,7 +145,8 @@ std::vector<MineralIcon> ProspectorMinerals(int32_t rows)
         const std::vector<int32_t> needs = i == 0   ? std::vector<int32_t>{kCoal, kIron}
                                            : i == 1 ? std::vector<int32_t>{kCoal, kIron, kGold, kGems}
                                                     : std::vector<int32_t>{kOil};
-        const Point places[] = {{40, y - 4}, {70, y - 4}, {40, y + 24}, {72, y + 24}};
+        // Right of the row's count, whose two figures end by 50.
+        const Point places[] = {{52, y - 4}, {82, y - 4}, {52, y + 24}, {84, y + 24}};
         for (size_t k = 0; k < needs.size(); ++k)
             icons.push_back({needs[k], Rect{places[k].h, places[k].v, places[k].h + 20, places[k].v + 24}});
         y += 28 + (i == 1 ? 24 : 0);
@@ -487,12 +488,15 @@ void TCivDescription::DrawOther(const Rect& rect)
     default:
         break;
     }
-    static const std::vector<int32_t> kRowX[] = {{}, {567}, {540, 588}, {534, 567, 600}};
+    // Three counts stand 38 apart, each figure 2 pixels after its icon: two figures of the small type fit
+    // before the next icon (33 apart, the second figure ran under it).
+    static const std::vector<int32_t> kRowX[] = {{}, {567}, {540, 588}, {522, 560, 598}};
+    const int32_t figureGap = categories == 3 ? 22 : 24;
     const std::array<int16_t, kCivCategories> kinds = CategoriesOf(fKind);
     for (int32_t i = 0; i < categories; ++i) {
         const Point at = WindowToView(Point{kRowX[categories][size_t(i)], 422});
         DrawCountIcon(kinds[size_t(i)], fCounts[size_t(i)], Rect{at.h, at.v, at.h + 20, at.v + 20},
-                      Point{at.h + 24, 256}, true);
+                      Point{at.h + figureGap, 256}, true);
     }
 }
 

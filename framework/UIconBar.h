@@ -86,7 +86,11 @@ struct OrderFacts {
     int16_t fNeed2 = 0;
     int16_t fQuantity = 0;
     int16_t fMaxQuantity = 0;
+    int16_t fLimit = -1; // what bounds the maximum: one of kOrderLimit*, -1 not known
 };
+// What bounds an order's maximum, as the order tells it.
+constexpr int16_t kOrderLimitMaterials = 0, kOrderLimitLabour = 1, kOrderLimitCapacity = 2,
+                  kOrderLimitMoney = 3;
 struct OrderViewHooks {
     std::function<OrderFacts(int32_t power, int32_t order)> fFacts;
     // The order's own quantity setter: false (nothing changed) for a value below 0 or above its maximum.

@@ -34,6 +34,8 @@ constexpr int32_t kLowerArrowTop = 25;
 constexpr int32_t kNumberBaseline = 24; // the gap between the arrows' plates runs from 14 to 24
 constexpr int16_t kArrowCursor = 256;
 const COLORREF kNumberPlate = os::MakeRGB(44, 28, 16); // the dark brown of the panel's ink
+// A placard's count plate round the figures: from the baseline up and down, and beside them.
+constexpr int32_t kBadgePlateRise = 11, kBadgePlateDrop = 2, kBadgePlateMargin = 2;
 
 void DrawShadowed(const std::string& text, int32_t x, int32_t y)
 {
@@ -48,9 +50,19 @@ void DrawShadowed(const std::string& text, int32_t x, int32_t y)
 
 } // namespace
 
+// A placard's count, light on a dark plate of its own as the numbered arrows' numbers: an offset shadow
+// closed the strokes of its figures (a 3 read as an 8) over the placard's picture.
 void DrawBadgeNumber(int32_t value, int32_t x, int32_t y)
 {
-    DrawShadowed(std::to_string(value), x, y);
+    const std::string text = std::to_string(value);
+    SetPortTextStyle(0, kBadgeSize, kColorIdInfoText);
+    const int32_t w = StringWidth(text);
+    SetForeColor(kNumberPlate);
+    PaintRect(Rect{x - kBadgePlateMargin, y - kBadgePlateRise, x + w + kBadgePlateMargin, y + kBadgePlateDrop});
+    SetPortTextStyle(0, kBadgeSize, kColorIdInfoText);
+    MoveTo(int16_t(x), int16_t(y));
+    DrawString(text);
+    SetForeColor(os::MakeRGB(0, 0, 0));
 }
 
 // ---- TPlacard ----
@@ -70,7 +82,8 @@ void TPlacard::SetCount(int16_t count, bool redraw)
         SetShown(true, redraw);
     fCount = count;
     if (redraw) {
-        const Rect badge{fSize.h / 2 - 10, fSize.v - 12, fSize.h / 2 + 10, fSize.v - 1};
+        // The badge with its plate, for the widest count (the plate drops below the baseline at fSize.v - 2).
+        const Rect badge{fSize.h / 2 - 14, fSize.v - 2 - kBadgePlateRise, fSize.h / 2 + 14, fSize.v};
         InvalidateRect(&badge);
     }
 }

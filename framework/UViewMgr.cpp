@@ -300,8 +300,12 @@ int32_t TViewMgr::GetPaletteIndex(int32_t code)
         {59, 39},   {60, 28},    {61, 11},     {62, 21},    {63, 32},     {64, 34},    {65, 27},
         {66, 33},   {67, 41},    {68, 23},     {69, 95},    {70, 190},    {71, 223},   {72, 100},
         {73, 250},  {74, 49},    {75, 102},    {76, 137},   {77, 173},    {78, 28},    {79, 231},
-        {80, 230},  {81, 246},   {82, 12},     {83, 239},   {84, 249},    {200, 32},   {201, 45},
-        {202, 48},  {203, 46},   {204, 39},    {205, 36},   {206, 38},    {207, 24},   {208, 20},
+        {80, 230},  {81, 246},   {82, 12},     {83, 239},   {84, 249},
+        // The bars under light items on a dark well, chosen and pressed (the set-up's lists, the sea names).
+        {85, 48},   {86, 20},
+        // The relation bands, hostile to friendly: entries of their own (data/palette.txt).
+        {200, 2},   {201, 57},   {202, 60},    {203, 79},   {204, 135},   {205, 146},  {206, 169},
+        {207, 177}, {208, 240},
         {11111, 0}, {11112, 19}, {11113, 203}, {11114, 92}, {11115, 210}, {11116, 40}, {11117, 1},
     };
     for (const Entry& e : kInterface)
@@ -570,6 +574,10 @@ bool TViewMgr::ShowMessageFromList(int32_t list, int32_t index, int32_t pictureI
     return ShowMessageBox(text, MessagePictureSpec{}, pictureIndex, withCancel);
 }
 
+namespace {
+constexpr int32_t kMessageTextMargin = 8; // a message box's text from the sides of its field
+} // namespace
+
 bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const char* text, int32_t length,
                              const MessagePictureSpec& picture, int32_t pictureIndex, bool withCancel)
 {
@@ -627,6 +635,9 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
     }
 
     if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")))) {
+        // The text keeps a margin from the sides of its field, which the pane fills to the pixel.
+        info->fInset.left = std::max<int32_t>(info->fInset.left, kMessageTextMargin);
+        info->fInset.right = std::max<int32_t>(info->fInset.right, kMessageTextMargin);
         info->SetTextStyle(style, false);
         info->SetText(std::string(text ? text : "", text ? size_t(std::max(0, length)) : 0), false);
         // A long text gets 10 more pixels at the top; a text that still does not fit scrolls.
@@ -1024,9 +1035,15 @@ void TViewMgr::ShowFleetRosterPage(const std::any& taskForce)
 
 bool TViewMgr::ShowCivReport(const std::any& unit)
 {
-    // A report that could not be shown leaves the unit's job as it is.
-    const std::optional<FourCC> answer = RunRecordDialog(kCivReportWindow, unit, 0, 0);
-    return !answer || *answer == MakeFourCC("okay");
+    // Only its Cancel button stops the work: Return and Escape answer as OK, which leaves the job as it is,
+    // as does a report that could not be shown.
+    TWindow* window = MakeDialog(kCivReportWindow, true, false);
+    TView* dialog = RequireView(window, MakeFourCC("DLOG"));
+    if (!dialog) return true;
+    if (TDialogContent* content = ContentOf(dialog)) content->SetUpDialog(unit, 0, 0);
+    window->SetDefaultAndCancel(MakeFourCC("okay"), MakeFourCC("okay"));
+    Place(window);
+    return PoseCloseAndFree(window) != MakeFourCC("canc");
 }
 
 bool TViewMgr::ShowArmyReport(int32_t province, const std::any& counts)

@@ -45,12 +45,18 @@ std::string Lower(std::string_view s)
 // only and its letters are set at their design advances (the pen kept in 64ths of a pixel, each letter at
 // the nearest pixel); from it on, its full hinting spaces evenly.
 constexpr const char* kVerticallyHintedFile = "antqua.ttf";
+constexpr const char* kVerticallyHintedSmallFile = "antquas.ttf";
 constexpr int32_t kSmallBookFaceCell = 15;
+// A face's small cut serves the cells up to this height (11 points of the book face): the book face's
+// nineteenth-century letters lose their hairlines there and read as others ("Nontgomery", "Fabrie").
+constexpr int32_t kSmallCutCell = 15;
 constexpr uint8_t kLeastInkedCoverage = 64; // of 255: a quarter of the pixel
 
 struct FaceFiles {
     std::string fRegular;
     std::string fBold;
+    std::string fSmallRegular; // the small cut, when the folder has it (kSmallCutCell)
+    std::string fSmallBold;
 };
 
 struct FontState {
@@ -64,11 +70,11 @@ FontState& State()
     static FontState state = [] {
         FontState s;
         s.fFolder = "Data";
-        s.fFaces["belwe bd bt"] = {"WeBeBd__.ttf", ""};
-        s.fFaces["book antiqua"] = {"Antqua.ttf", "AntquaB.ttf"};
-        s.fFaces["system"] = {"AntquaB.ttf", "AntquaB.ttf"};
-        s.fFaces["ms sans serif"] = {"Antqua.ttf", "AntquaB.ttf"};
-        s.fFaces["small fonts"] = {"Antqua.ttf", "AntquaB.ttf"};
+        s.fFaces["belwe bd bt"] = {"WeBeBd__.ttf", "", "", ""};
+        s.fFaces["book antiqua"] = {"Antqua.ttf", "AntquaB.ttf", "AntquaS.ttf", "AntquaSB.ttf"};
+        s.fFaces["system"] = {"AntquaB.ttf", "AntquaB.ttf", "AntquaSB.ttf", "AntquaSB.ttf"};
+        s.fFaces["ms sans serif"] = {"Antqua.ttf", "AntquaB.ttf", "AntquaS.ttf", "AntquaSB.ttf"};
+        s.fFaces["small fonts"] = {"Antqua.ttf", "AntquaB.ttf", "AntquaS.ttf", "AntquaSB.ttf"};
         return s;
     }();
     return state;
@@ -211,15 +217,20 @@ FontImpl::FontImpl(const FontSpec& request)
     auto it = state.fFaces.find(Lower(request.fFaceName));
     if (it == state.fFaces.end()) it = state.fFaces.find("system");
     if (it == state.fFaces.end()) return;
+    const FaceFiles& files = it->second;
+    const bool small = fHeight <= kSmallCutCell;
     std::string path;
-    if (bold) path = FindFile(state.fFolder, it->second.fBold);
+    if (bold) path = FindFile(state.fFolder, small ? files.fSmallBold : std::string());
+    if (bold && path.empty()) path = FindFile(state.fFolder, files.fBold);
     if (path.empty()) {
-        path = FindFile(state.fFolder, it->second.fRegular);
+        if (small) path = FindFile(state.fFolder, files.fSmallRegular);
+        if (path.empty()) path = FindFile(state.fFolder, files.fRegular);
         fEmbolden = bold;
     }
     if (path.empty()) return;
-    fDesignAdvances = fHeight < kSmallBookFaceCell &&
-                      Lower(std::filesystem::path(path).filename().string()) == kVerticallyHintedFile;
+    const std::string file = Lower(std::filesystem::path(path).filename().string());
+    fDesignAdvances =
+        fHeight < kSmallBookFaceCell && (file == kVerticallyHintedFile || file == kVerticallyHintedSmallFile);
     fLibrary = Library();
     if (fLibrary->fLibrary == nullptr || FT_New_Face(fLibrary->fLibrary, path.c_str(), 0, &fFace) != 0) {
         fFace = nullptr;
@@ -378,7 +389,15 @@ const std::string& FontFolder() { return State().fFolder; }
 
 void MapFace(std::string faceName, std::string regularFile, std::string boldFile)
 {
-    State().fFaces[Lower(faceName)] = {std::move(regularFile), std::move(boldFile)};
+    State().fFaces[Lower(faceName)] = {std::move(regularFile), std::move(boldFile), "", ""};
+    FlushFonts();
+}
+
+void MapSmallCut(std::string faceName, std::string regularFile, std::string boldFile)
+{
+    FaceFiles& files = State().fFaces[Lower(faceName)];
+    files.fSmallRegular = std::move(regularFile);
+    files.fSmallBold = std::move(boldFile);
     FlushFonts();
 }
 
@@ -390,6 +409,9 @@ void MapDefaultFaces()
     MapFace("System", "AntquaB.ttf", "AntquaB.ttf");
     MapFace("MS Sans Serif", "Antqua.ttf", "AntquaB.ttf");
     MapFace("Small Fonts", "Antqua.ttf", "AntquaB.ttf");
+    for (const char* face : {"Book Antiqua", "MS Sans Serif", "Small Fonts"})
+        MapSmallCut(face, "AntquaS.ttf", "AntquaSB.ttf");
+    MapSmallCut("System", "AntquaSB.ttf", "AntquaSB.ttf");
 }
 
 void FlushFonts() { State().fCache.clear(); }
@@ -401,7 +423,7 @@ std::vector<std::string> UnusableFontFiles()
     const FontState& state = State();
     std::vector<std::string> names;
     for (const auto& [face, files] : state.fFaces)
-        for (const std::string* name : {&files.fRegular, &files.fBold})
+        for (const std::string* name : {&files.fRegular, &files.fBold, &files.fSmallRegular, &files.fSmallBold})
             if (!name->empty() && std::find(names.begin(), names.end(), Lower(*name)) == names.end())
                 names.push_back(Lower(*name));
     const std::shared_ptr<FtLibrary> library = Library();

@@ -55,8 +55,12 @@ private:
 void SetFontFolder(std::string folder);
 const std::string& FontFolder();
 void MapFace(std::string faceName, std::string regularFile, std::string boldFile = "");
+// A face's small cut: the files its text of cells up to 15 pixels is set in, where the folder has them (a face
+// drawn for larger sizes can lose its hairlines there). MapFace drops it.
+void MapSmallCut(std::string faceName, std::string regularFile, std::string boldFile);
 // The game's own mapping: "Belwe Bd BT" to WeBeBd__.ttf, "Book Antiqua" to Antqua.ttf and AntquaB.ttf,
-// "System", "MS Sans Serif" and "Small Fonts" to the Antiqua files. Made at start, restorable.
+// "System", "MS Sans Serif" and "Small Fonts" to the Antiqua files, the book faces' small cut to AntquaS.ttf
+// and AntquaSB.ttf. Made at start, restorable.
 void MapDefaultFaces();
 // Drops every loaded font (after the folder or the mapping changed).
 void FlushFonts();

@@ -1,6 +1,7 @@
 // Full-colour pictures of the data set: PNG reading through libpng, integer scaling and layering, and the
 // nearest-colour mapping onto the game palette.
 #include "tools/ArtImage.h"
+#include "tools/PaletteMaker.h"
 
 #include <algorithm>
 #include <climits>
@@ -291,7 +292,7 @@ uint8_t PaletteMapper::Nearest(uint8_t r, uint8_t g, uint8_t b) const
     int64_t best = INT64_MAX;
     uint8_t bestIndex = 0;
     for (int i = 0; i < 256; ++i) {
-        if (i == kTransparentIndex) continue;
+        if (i == kTransparentIndex || IsNoArtEntry(i)) continue;
         const PaletteEntry& e = fEntries[size_t(i)];
         // A weighted distance that follows the eye a little: red by the mean red, green most.
         const int64_t meanR = (int64_t(r) + e.fRed) / 2;

@@ -67,8 +67,8 @@ template <typename Fn> RgbaImage Recolour(const RgbaImage& src, Fn fn)
 RgbaImage ReplaceTeamColour(const RgbaImage& src, Rgba colour);
 
 // Maps full colours to the nearest palette entry (a weighted RGB distance). The transparent index 16 is
-// never chosen for a colour; a pixel with alpha below one half becomes index 16. The same palette
-// gives the same bytes: ties go to the lower index.
+// never chosen for a colour, nor an entry only the game draws in (IsNoArtEntry); a pixel with alpha below
+// one half becomes index 16. The same palette gives the same bytes: ties go to the lower index.
 class PaletteMapper {
 public:
     explicit PaletteMapper(const LogPalette& palette);

@@ -44,13 +44,14 @@ ButtonLook LookOf(const std::string& style)
 }
 
 // The file of the data set's bold book face: the face the data set copies (the nineteenth-century one
-// when it is installed, else the serif it falls back to).
-std::string ButtonFontFile()
+// when it is installed, else the serif it falls back to); for a small label its small cut, as the game sets
+// its own small text (the nineteenth-century letters lose their hairlines there: "Fabric" read "Fabrie").
+std::string ButtonFontFile(bool small)
 {
     const std::filesystem::path root = "/usr/share/fonts/truetype";
     std::error_code ec;
     for (const FontSource& font : kFontSources) {
-        if (std::string(font.fGameName) != "AntquaB.ttf") continue;
+        if (std::string(font.fGameName) != (small ? "AntquaSB.ttf" : "AntquaB.ttf")) continue;
         if (font.fPreferredPath && std::filesystem::is_regular_file(root / font.fPreferredPath, ec))
             return (root / font.fPreferredPath).string();
         return (root / font.fSystemPath).string();
@@ -59,6 +60,8 @@ std::string ButtonFontFile()
 }
 
 constexpr int kTextScale = 4; // text is set four times larger and averaged down: smooth edges
+// The label cells set in the small cut: smoothed, the book face keeps its letters down to 13 pixels.
+constexpr int32_t kSmallCutHeight = 12;
 
 // The coverage (0-255) of a line of text set with a cell height of `height` pixels, as wide as it draws.
 struct TextMask {
@@ -71,11 +74,12 @@ TextMask SetText(const std::string& text, int32_t height)
     os::FontSpec wanted;
     wanted.fHeight = height * kTextScale;
     wanted.fWeight = 700;
-    wanted.fFaceName = "Button Art Face";
+    const bool small = height <= kSmallCutHeight;
+    wanted.fFaceName = small ? "Button Art Small Face" : "Button Art Face";
     os::Font font(wanted);
     if (!font.HasFace()) {
         // Mapped on first use, and again after the program's face mapping was reset.
-        os::MapFace(wanted.fFaceName, ButtonFontFile());
+        os::MapFace(wanted.fFaceName, ButtonFontFile(small));
         font = os::Font(wanted);
     }
     const int32_t wide = font.MeasureWidth(text) + 2 * kTextScale;
@@ -337,8 +341,8 @@ RgbaImage ArtBook::Button(const std::vector<std::string>& words, int32_t width, 
     const std::string state = words.size() > 2 ? words[2] : "up";
     std::string face;
     for (size_t i = 3; i < words.size(); ++i) face += (face.empty() ? "" : " ") + words[i];
-    if (!face.empty() && face[0] != '@' && !std::filesystem::is_regular_file(ButtonFontFile())) {
-        fError = "the bold book face " + ButtonFontFile() + " is missing for the label";
+    if (!face.empty() && face[0] != '@' && !std::filesystem::is_regular_file(ButtonFontFile(false))) {
+        fError = "the bold book face " + ButtonFontFile(false) + " is missing for the label";
         return RgbaImage();
     }
     const bool pressed = state == "down" || state == "on";

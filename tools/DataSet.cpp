@@ -34,6 +34,10 @@ const std::vector<FontSource> kFontSources = {
      "fonts-oldstandard"},
     {"AntquaB.ttf", "dejavu/DejaVuSerif-Bold.ttf", "fonts-oldstandard/OldStandard-Bold.ttf",
      "fonts-oldstandard"},
+    // The book face's small cut (cells up to 15 pixels, 11 points): a face drawn for the screen's small
+    // sizes, whose letters keep their strokes there.
+    {"AntquaS.ttf", "dejavu/DejaVuSerif.ttf"},
+    {"AntquaSB.ttf", "dejavu/DejaVuSerif-Bold.ttf"},
 };
 
 namespace {

@@ -400,12 +400,11 @@ RgbaImage ArtBook::WorldIcons(int32_t width, int32_t height)
 
 RgbaImage ArtBook::Plate(int commodity, int32_t width, int32_t height)
 {
-    // A brass-edged plate with the commodity's goods on it.
+    // A brass-edged plate with the commodity's goods on it. Square to its corners: the Board of Trade's
+    // shortage warnings show it as it is, and corners left transparent showed the transparency colour.
     RgbaImage img(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const bool corner = (x == 0 || x == width - 1) && (y == 0 || y == height - 1);
-            if (corner) continue;
             const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1;
             const bool brass = !rim && (x == 1 || y == 1 || x == width - 2 || y == height - 2);
             img.At(x, y) = rim     ? kInk
@@ -722,12 +721,16 @@ RgbaImage ArtBook::CountryMarkers(int era, int country, int32_t width, int32_t h
     return img;
 }
 
+// The paper in a great power's fill, of 256.
+constexpr int kPowerFillPaper = 40;
+
 RgbaImage ArtBook::MapFill(int country, int32_t width, int32_t height)
 {
     // The diplomacy map's fill of a great power (or, for -1, of every minor nation): the nation's colour
-    // on paper, hatched like an engraved map.
+    // on paper, hatched like an engraved map. A power's fill keeps most of its colour: with more paper in it
+    // the palette's pale entries made two powers' fills alike (blue and teal, 11 units of CIE76 apart).
     const Rgba base = country >= 0 ? NationColour(country, fPalette) : Rgba{200, 186, 150, 255};
-    const Rgba paper = Mix(base, {244, 236, 214, 255}, country >= 0 ? 110 : 150);
+    const Rgba paper = Mix(base, {244, 236, 214, 255}, country >= 0 ? kPowerFillPaper : 150);
     const Rgba hatch = Shade(base, 70);
     RgbaImage img(width, height);
     for (int y = 0; y < height; ++y)

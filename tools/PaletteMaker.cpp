@@ -22,29 +22,27 @@ const std::vector<FixedColour>& FixedColours()
         {17, 244, 236, 216, "parchment"},
         {18, 222, 206, 170, "dark parchment"},
         {19, 255, 255, 255, "back colour; text colour 11112"},
-        {20, 60, 40, 20, "colour code 208"},
+        {20, 60, 40, 20, "colour code 86 (a pressed bar under light text)"},
         {21, 214, 122, 112, "country 0 on the overview map (colour code 62)"},
         {22, 176, 36, 44, "great power 0 (colour code 0)"},
         {23, 30, 50, 140, "colour code 68 (the treaties map's war)"},
-        {24, 108, 84, 56, "colour codes 52, 207"},
+        {24, 108, 84, 56, "colour code 52"},
         {26, 110, 150, 186, "the sea of the overview and fleet maps (colour code 50)"},
         {27, 96, 64, 34, "colour code 65; text colour 11121"},
         {28, 222, 176, 40, "great power 3; sea-zone boundaries (colour codes 3, 60, 78)"},
         {30, 222, 118, 34, "great power 5 (colour code 5)"},
-        {32, 255, 224, 64, "the pointer frame (colour codes 37, 63, 200)"},
+        {32, 255, 224, 64, "the pointer frame (colour codes 37, 63)"},
         {33, 216, 183, 137, "colour code 66"},
         {34, 46, 128, 60, "great power 2 (colour codes 2, 64)"},
-        {36, 0, 0, 0, "colour code 205"},
-        {38, 0, 0, 102, "colour code 206"},
-        {39, 0, 0, 153, "colour codes 59, 204"},
+        {39, 0, 0, 153, "colour code 59"},
         {40, 250, 230, 170, "the info bar's text (text colour 11116)"},
         {41, 180, 140, 170, "country 10 (colour codes 10, 67)"},
         {42, 44, 76, 168, "great power 1 (colour code 1); text colour 11119"},
         {43, 118, 56, 146, "great power 4 (colour code 4)"},
         {44, 130, 150, 130, "country 14 (colour codes 14, 56)"},
-        {45, 0, 51, 153, "colour codes 51, 201"},
-        {46, 30, 140, 150, "great power 6 (colour codes 6, 203)"},
-        {48, 110, 90, 60, "colour code 202; text colour 11122"},
+        {45, 0, 51, 153, "colour code 51"},
+        {46, 30, 140, 150, "great power 6 (colour code 6)"},
+        {48, 110, 90, 60, "colour code 85 (a chosen bar under light text); text colour 11122"},
         {49, 190, 170, 150, "country 15 (colour codes 15, 74)"},
         {51, 160, 130, 110, "country 16"},
         {59, 60, 44, 30, "the info bar's back colour"},
@@ -76,9 +74,32 @@ const std::vector<FixedColour>& FixedColours()
         {246, 255, 255, 0, "colour code 81"},
         {249, 255, 255, 153, "colour code 84"},
         {250, 210, 150, 120, "country 13 (colour codes 13, 73)"},
+        // The relations colouring's bands, on entries the art leaves alone (it is never set in them, and they
+        // held colours no picture of the art used, or one another entry holds within 5 units): the art's
+        // pictures never show them, and text on the art keeps the contrast it had.
+        {2, 114, 19, 13, "relation band 0, hostile (colour code 200)", true},
+        {57, 162, 92, 73, "relation band 1 (colour code 201)", true},
+        {60, 204, 160, 140, "relation band 2 (colour code 202)", true},
+        {79, 244, 236, 226, "relation band 3, neutral (colour code 203)", true},
+        {135, 199, 195, 197, "relation band 4 (colour code 204)", true},
+        {146, 158, 160, 181, "relation band 5 (colour code 205)", true},
+        {169, 116, 127, 164, "relation band 6 (colour code 206)", true},
+        {177, 71, 95, 148, "relation band 7 (colour code 207)", true},
+        {240, 0, 66, 131, "relation band 8, friendly (colour code 208)", true},
         {255, 0, 0, 0, "black"},
     };
     return kFixed;
+}
+
+bool IsNoArtEntry(int index)
+{
+    static const std::array<bool, 256> kNoArt = [] {
+        std::array<bool, 256> noArt{};
+        for (const FixedColour& f : FixedColours())
+            if (f.fNoArt && f.fIndex >= 0 && f.fIndex < 256) noArt[size_t(f.fIndex)] = true;
+        return noArt;
+    }();
+    return index >= 0 && index < 256 && kNoArt[size_t(index)];
 }
 
 namespace {

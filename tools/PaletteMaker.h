@@ -15,10 +15,13 @@ struct FixedColour {
     int fIndex;
     uint8_t fRed, fGreen, fBlue;
     const char* fMeaning;
+    bool fNoArt = false; // the art is never set in it: only the game draws in its colour
 };
 // The palette entries with a fixed meaning: white 0, the transparent magenta 16, the back colour 19,
 // black 255, the countries' and interface colours of the view manager's colour codes, the text colours.
 const std::vector<FixedColour>& FixedColours();
+// Whether the entry is one the art is never set in (the converter and the placeholders pass it by).
+bool IsNoArtEntry(int index);
 
 // Reduces the opaque pixels of the pictures to `count` colours (median cut over their histogram; the
 // same pictures give the same colours, in a fixed order: dark to light).

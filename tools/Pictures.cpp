@@ -1,5 +1,6 @@
 // The data set's palette source, placeholder pictures and packed bitmaps.
 #include "tools/Pictures.h"
+#include "tools/PaletteMaker.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +95,7 @@ uint8_t Nearest(const LogPalette& palette, int r, int g, int b)
     int64_t best = INT64_MAX;
     uint8_t index = kBlack;
     for (size_t i = 0; i < palette.fEntries.size() && i < 256; ++i) {
-        if (i == 16) continue; // the transparent colour
+        if (i == 16 || IsNoArtEntry(int(i))) continue; // the transparent colour, the game's own colours
         const PaletteEntry& e = palette.fEntries[i];
         const int64_t d = int64_t(r - e.fRed) * (r - e.fRed) + int64_t(g - e.fGreen) * (g - e.fGreen) +
                           int64_t(b - e.fBlue) * (b - e.fBlue);

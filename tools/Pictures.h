@@ -43,7 +43,7 @@ std::vector<std::string> SplitAtBars(std::string_view text);
 // A screen plan: the title at the top, then labelled plates where the screen's click zones or panes lie. The
 // label is "TITLE|LEFT TOP WIDTH HEIGHT TEXT|..."; a plate that does not read as five fields is left out.
 Canvas DrawLayout(int32_t width, int32_t height, std::string_view label, const LogPalette& palette);
-// The palette entry nearest to a colour (never the transparent entry 16).
+// The palette entry nearest to a colour (never the transparent entry 16, nor one only the game draws in).
 uint8_t Nearest(const LogPalette& palette, int r, int g, int b);
 // A 32 x 32 cursor (tools/CursorArt.cpp): an arrow pointing at the hot spot (0, 0) and the sign of what a
 // click does; the top-left pixel holds the transparent entry, which nothing else in the cursor uses.

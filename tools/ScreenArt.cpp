@@ -218,25 +218,32 @@ bool ArtBook::ScreenText(RgbaImage& img, int face, int32_t left, int32_t top, in
         {"usr/share/fonts/*/fonts-oldstandard/OldStandard-Bold.ttf", "usr/share/fonts/*/dejavu/DejaVuSerif-Bold.ttf"},
         {"usr/share/fonts/*/dejavu/DejaVuSans-Bold.ttf", "usr/share/fonts/*/dejavu/DejaVuSans-Bold.ttf"},
     };
-    std::optional<std::filesystem::path> file = fSources.Find("fonts-oldstandard", kFiles[face][0]);
-    if (!file) file = fSources.Find("fonts-dejavu-core", kFiles[face][1]);
-    if (!file) {
-        fError = "no font for the screens' text";
-        return false;
-    }
+    // Text set at 12 pixels or less takes the book face's small cut, as the game's own small text does: the
+    // nineteenth-century letters lose their hairlines there ("Fabric" read "Fabrie").
+    constexpr int32_t kSmallCutHeight = 12;
     constexpr int32_t kScale = 3;
     const std::string folder = os::FontFolder();
-    os::SetFontFolder(file->parent_path().string());
-    const std::string faceName = "screen art " + file->filename().string();
-    os::MapFace(faceName, file->filename().string());
     const uint32_t flags = (leftAligned ? os::kTextLeft : os::kTextCenter) | os::kTextWordBreak;
     int32_t size = std::max<int32_t>(8, maxHeight);
     os::Font font;
     os::IntPoint extent{};
-    for (;; --size) {
-        font = os::Font(os::FontSpec{size * kScale, 400, false, false, faceName});
-        extent = os::MeasureTextBox(font, width * kScale, text, flags);
-        if ((extent.x <= width * kScale && extent.y <= height * kScale) || size <= 8) break;
+    for (bool small : {false, true}) {
+        std::optional<std::filesystem::path> file;
+        if (!small) file = fSources.Find("fonts-oldstandard", kFiles[face][0]);
+        if (!file) file = fSources.Find("fonts-dejavu-core", kFiles[face][1]);
+        if (!file) {
+            fError = "no font for the screens' text";
+            return false;
+        }
+        os::SetFontFolder(file->parent_path().string());
+        const std::string faceName = "screen art " + file->filename().string();
+        os::MapFace(faceName, file->filename().string());
+        for (;; --size) {
+            font = os::Font(os::FontSpec{size * kScale, 400, false, false, faceName});
+            extent = os::MeasureTextBox(font, width * kScale, text, flags);
+            if ((extent.x <= width * kScale && extent.y <= height * kScale) || size <= 8) break;
+        }
+        if (size > kSmallCutHeight || face == 2) break;
     }
     os::Image mask(width * kScale, std::max(height, extent.y / kScale + 1) * kScale, true);
     const int32_t y0 = std::max(0, (height * kScale - extent.y) / 2);

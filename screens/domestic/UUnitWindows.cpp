@@ -356,9 +356,10 @@ int32_t TOrderWindowView::DoEvent(int32_t number, TEventHandler* source, TEvent*
                 SelectCell(row);
             }
             const bool up = from->fIdentifier == MakeFourCC("plus");
-            // A refused "+" says why in the information bar, beside the button the player pressed.
+            // A refused "+" says why in the information bar, where it stays until the pointer moves on (told
+            // for the button, it was the button's own help the bar kept).
             if (!StepRow(row, up) && up && gInfoBar)
-                gInfoBar->ShowTextFor(RefusedOrderText(fCity, RowOrder(row)), from->GetGlobalFrame());
+                gInfoBar->ShowText(RefusedOrderText(fCity, RowOrder(row)));
         }
     }
     return TBuildingView::DoEvent(number, source, event);

@@ -60,7 +60,7 @@ ViewTemplate CombatReport()
         Text(2, "page", 68, 313, 90, 16, 3, 0, 0, 1),
         Text(2, "titl", 6, 164, 217, 23, 3, 4, 12, 1),
         Text(2, "repo", 7, 191, 214, 62, 3, 1, 12, 1),
-        Text(2, "orde", 53, 298, 119, 14, 3, 0, 9, 1, "Order of Battle follows"),
+        Text(2, "orde", 26, 298, 173, 14, 3, 0, 9, 1, "Order of Battle follows"),
         Text(2, "loss", 57, 254, 112, 42, 3, 0, 10, 1),
     };
     return t;
@@ -69,13 +69,14 @@ ViewTemplate CombatReport()
 ViewTemplate CivilianReport()
 {
     ViewTemplate t{3012, {}};
-    // The root has no dialog behaviour of its own and its two buttons start hidden.
+    // The root has no dialog behaviour of its own (the report gives it its keys). Its two buttons stand over
+    // their captions: Cancel stops the work, OK lets it go on.
     t.fPanes = {
         Pane(0, "TWindow", "wind", Id("main"), 171, 135, 300, 200, true, true).Window(8, 2, 0, 1, 1, 0, 1, 1),
         Background("TCivReport", 0, 300, 200, 3012),
         Text(2, "ttl0", 13, 12, 278, 19, 3, 1, 14, 1),
-        Dismiss("TPictureButton", "okay", 198, 136, 60, 35, 3014, false),
-        Dismiss("TPictureButton", "canc", 46, 136, 60, 35, 3013, false),
+        Dismiss("TUpDownPictureButton", "okay", 198, 136, 61, 24, 9410),
+        Dismiss("TUpDownPictureButton", "canc", 46, 136, 61, 24, 9412),
         Pane(2, "TDeluxeText", "tevw", Id("info"), 7, 44, 287, 91, true, false).Flags(1, 0),
         Text(2, "ttl1", 10, 173, 131, 17, 0, 0, 0, 1),
         Text(2, "ttl2", 164, 173, 130, 17, 0, 0, 0, 1),

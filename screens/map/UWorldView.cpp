@@ -515,17 +515,19 @@ void TWorldView::SearchProvinceByName()
     help.fOkay = ListText(kMapSearchList, kProvinceFieldHelp + 1);
     gViewMgr->RunTextEntryDialog(ListText(kMapSearchList, kProvinceSearchPrompt), text, nullptr,
                                  std::string(), false, false, -1, help);
-    // The turn engine may have left the screen while the field stood, this view freed with it.
-    if (IsFreed()) return;
+    // The turn engine may have left the screen while the field stood, this view freed with it. An empty
+    // field (or Escape) asks for nothing: the map stays, and no province record without a name is found.
+    if (IsFreed() || text.empty()) return;
     for (int32_t p = 0; p < kNumProvinces; ++p) {
         std::string name;
         gMapMgr->GetProvinceName(p, name);
-        if (name == text) {
-            CenterOnTile(gMapMgr->GetProvince(p)->fCapitalTile);
+        const auto* province = gMapMgr->GetProvince(p);
+        const int32_t tile = province ? province->fCapitalTile : -1;
+        if (name == text && IsValidTile(tile)) {
+            CenterOnTile(tile);
             return;
         }
     }
-    if (text.empty()) return;
     std::string message;
     FormatText(message, ListText(kMapSearchList, kProvinceNotFound), {text});
     gViewMgr->ShowMessageOfKind(kKindGameNote, std::string(), message, MessagePictureSpec{}, 2, false);
@@ -540,16 +542,15 @@ void TWorldView::SearchZoneByName()
     help.fOkay = ListText(kMapSearchList, kZoneFieldHelp + 1);
     gViewMgr->RunTextEntryDialog(ListText(kMapSearchList, kZoneSearchPrompt), text, nullptr, std::string(),
                                  false, false, -1, help);
-    if (IsFreed()) return;
+    if (IsFreed() || text.empty()) return;
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
         std::string name;
         zone->GetName(name);
-        if (name == text) {
+        if (name == text && IsValidTile(zone->fLabelOrigin)) {
             CenterOnTile(zone->fLabelOrigin);
             return;
         }
     }
-    if (text.empty()) return;
     std::string message;
     FormatText(message, ListText(kMapSearchList, kZoneNotFound), {text});
     gViewMgr->ShowMessageOfKind(kKindGameNote, std::string(), message, MessagePictureSpec{}, 2, false);

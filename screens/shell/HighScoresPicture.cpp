@@ -22,8 +22,8 @@ constexpr int32_t kRowShadow = 11111;
 constexpr int32_t kFirstBaseline = 100;
 constexpr int32_t kRowSpacing = 32;
 constexpr int16_t kRowSize = 24;
-constexpr int32_t kRankLeft = 150;
 constexpr int32_t kNameLeft = 190;
+constexpr int32_t kRankGap = 8;    // between a rank's full stop and its name
 constexpr int32_t kScoreLeft = 430;
 // A name wider than its column (up to a blank before the score) is set smaller, down to this size, so that
 // it ends before the score: a table's names reach 32 characters, which at 24 points run past the score and
@@ -67,6 +67,12 @@ std::pair<std::string, std::string> TwoLines(const std::string& name)
     return {name.substr(0, letters), name.substr(letters)};
 }
 
+// A rank's left end in the current type: the ranks end together, a gap before the names' column.
+int32_t RankLeft(const std::string& rank)
+{
+    return kNameLeft - kRankGap - int32_t(StringWidth(rank));
+}
+
 void DrawShadowed(const std::string& text, int32_t x, int32_t y)
 {
     SetForeColor(ColorIdToColorRef(kRowShadow));
@@ -96,7 +102,10 @@ void THighScoresPicture::Draw(const Rect& rect)
         const int32_t y = kFirstBaseline + kRowSpacing * r;
         const std::string& name = fTable[size_t(r)].fName;
         SetPortTextStyle(0, kRowSize, kRowColor);
-        DrawShadowed(std::to_string(r + 1) + ". ", kRankLeft, y);
+        // The ranks end a blank before the names, right-aligned: "10." is wider than the room left of a name
+        // that starts where "1." leaves it, and the name covered its full stop.
+        const std::string rank = std::to_string(r + 1) + ".";
+        DrawShadowed(rank, RankLeft(rank), y);
         for (int16_t size = kRowSize; size > kSmallestNameSize && StringWidth(name) > kNameRoom;)
             SetPortTextStyle(0, --size, kRowColor);
         if (StringWidth(name) <= kNameRoom) {

@@ -90,7 +90,7 @@ public:
 
     // The bars under light items on a dark well (cream letters): the chosen item on mid brown, a pressed
     // one on dark brown. The common bars (light terracotta, bright green) hold only dark letters.
-    static constexpr int16_t kLightTextSelectedColor = 202;
+    static constexpr int16_t kLightTextSelectedColor = 85;
     static constexpr int16_t kLightTextHiliteColor = 69;
     void SetBarsForLightText()
     {

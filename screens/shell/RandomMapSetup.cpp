@@ -64,10 +64,10 @@ constexpr int32_t kCaptionColor = 11114;
 constexpr int32_t kFrameColor = 11115;
 // The bar under a chosen item: a mid brown that stands out on the lists' dark well and under the light
 // item text (the common bar's colour, code 73, is too light for it).
-constexpr int16_t kChosenBarCode = 202;
+constexpr int16_t kChosenBarCode = 85;
 // The bar under an item while the mouse presses it: a darker brown, under which the light text still reads
 // (the common pressed bar's colour, code 75, is a bright green the light text vanishes on).
-constexpr int16_t kPressedBarCode = 208;
+constexpr int16_t kPressedBarCode = 86;
 constexpr Point kStuffHome{288, 4};
 constexpr Point kStuffAway{2000, 2200};
 

@@ -440,7 +440,7 @@ int32_t TBattleReportView::DoEvent(int32_t number, TEventHandler* source, TEvent
             return 0;
         }
         if (id == PaneId("okay")) {
-            TSimMgr::PostStep();
+            Leave();
             return 0;
         }
         if (id == PaneId("info")) {
@@ -449,6 +449,29 @@ int32_t TBattleReportView::DoEvent(int32_t number, TEventHandler* source, TEvent
         }
     }
     return TPicture::DoEvent(number, source, event);
+}
+
+void TBattleReportView::SetShownCountry(int16_t country)
+{
+    fLeaving = false;
+    TDiplomacyMapView::SetShownCountry(country);
+}
+
+int32_t TBattleReportView::DoKeyEvent(KeyEventRec& key)
+{
+    if (key.fCode == 3 || key.fCode == 13 || key.fCode == 27 || key.fCode == 32) {
+        Leave();
+        return 1;
+    }
+    return TDiplomacyMapView::DoKeyEvent(key);
+}
+
+void TBattleReportView::Leave()
+{
+    // The step is posted: the screen stands until it runs, and a second press would post a second step.
+    if (fLeaving) return;
+    fLeaving = true;
+    TSimMgr::PostStep();
 }
 
 void TBattleReportView::ShowDetailBook()

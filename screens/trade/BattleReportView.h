@@ -61,6 +61,7 @@ public:
 
     int32_t fSelectedNumber = 1; // 1-based in the army manager's report list; 0 none
     AnimationKey fIdleKey = 0;   // the idle animation's key in the game's animator; 0 none
+    bool fLeaving = false;       // okay (or its key) has let the turn go on: a second press does nothing
 
     TBattleReportView() = default;
     // The idle animation never outlives its view.
@@ -79,6 +80,10 @@ public:
 
     void Free() override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
+    // The screen shown (again): okay may let the turn go on once more.
+    void SetShownCountry(int16_t country) override;
+    // Return, Enter, Space and Escape answer as okay does.
+    int32_t DoKeyEvent(KeyEventRec& key) override;
     bool DoIdle(int32_t phase) override;
     bool AdjustCursor(Point where, RgnHandle cursorRgn) override;
     void PostCreate(int32_t context) override;
@@ -87,6 +92,8 @@ public:
     TObject* Clone() const override { return nullptr; }
 
 private:
+    // Lets the turn go on, once.
+    void Leave();
     void DrawMarkerCell(const BattleReportRec& report, int32_t cell);
     void InvalidateMarker(const BattleReportRec& report);
 };

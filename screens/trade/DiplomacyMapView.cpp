@@ -37,6 +37,9 @@ constexpr int32_t kOutlineCode = 63;
 constexpr int32_t kRelationCodeBase = 200;
 constexpr std::array<int32_t, 7> kTreatyCodes = {64, 64, 65, 66, 67, 64, 68};
 constexpr int32_t kOwnTreatyCode = 64;
+// The hatch over the chosen nation on the treaties map: white lines four pixels apart.
+constexpr int32_t kSelectionHatchCode = 11111;
+constexpr int32_t kSelectionHatch = 4;
 constexpr int32_t kNewMarkerCode = 6;
 constexpr int16_t kTransparentIndex = 16;
 constexpr int32_t kPlainCursor = 1051;
@@ -233,6 +236,16 @@ void CountryMask::Fill(os::Image& world, uint8_t index) const
         uint8_t* line = world.Line(y);
         for (int32_t x = std::max(fBounds.left, 0); x < std::min(fBounds.right, world.Width()); ++x)
             if (IsSet(x, y)) line[x] = index;
+    }
+}
+
+void CountryMask::Hatch(os::Image& world, uint8_t index, int32_t spacing) const
+{
+    if (spacing <= 0) return;
+    for (int32_t y = std::max(fBounds.top, 0); y < std::min(fBounds.bottom, world.Height()); ++y) {
+        uint8_t* line = world.Line(y);
+        for (int32_t x = std::max(fBounds.left, 0); x < std::min(fBounds.right, world.Width()); ++x)
+            if ((x + y) % spacing == 0 && IsSet(x, y)) line[x] = index;
     }
 }
 
@@ -672,6 +685,10 @@ void TDiplomacyMapView::DrawTreatyMap(int32_t country, const Rect& rect)
                 code = state >= 0 && state < 7 ? kTreatyCodes[size_t(state)] : kOwnTreatyCode;
             }
             fMasks[size_t(i)].Fill(*world, PaletteCode(code));
+            // The nation whose treaties are shown has the empire's colour (the rule's), hatched: a free
+            // nation chosen does not read as a member of an empire.
+            if (i == country)
+                fMasks[size_t(i)].Hatch(*world, PaletteCode(kSelectionHatchCode), kSelectionHatch);
             fOutlines[size_t(i)].DrawInColor(*world, 0, 0, PaletteCode(kOutlineCode));
         }
         {

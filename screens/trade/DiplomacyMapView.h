@@ -96,6 +96,8 @@ struct CountryMask {
     // Writes the palette index into every pixel of the image under a set bit (image coordinates are the
     // screen's).
     void Fill(os::Image& world, uint8_t index) const;
+    // Draws diagonal lines of the palette index, `spacing` pixels apart, over the set pixels.
+    void Hatch(os::Image& world, uint8_t index, int32_t spacing) const;
     BlitShape Shape() const;
 };
 

@@ -390,8 +390,10 @@ void TInfoPanelView::Draw(const Rect& rect)
         Caption(Format(DipText(kListDiplomacyScreen, 22), {StoredCountryName(status - kStatusEmpireBase)}),
                 Point{72, 390}, 12);
     else if (IsConqueredStatus(status))
+        // From the panel's left, as an empire's line: begun under the name, a conqueror's long name ran under
+        // the map key.
         Caption(Format(DipText(kListDiplomacyScreen, 23), {StoredCountryName(status - kStatusConqueredBase)}),
-                Point{177, 390}, 12);
+                Point{72, 390}, 12);
     Caption(Number(int32_t(country->fProvinces.size())), Point{167, 408}, 12);
     if (great) {
         if (const TGreatPower* power = gGreatPowers[s]) {
@@ -599,16 +601,22 @@ void TMapKey::PostCreate(int32_t context)
     static constexpr std::array<Point, 7> kAt = {
         {{369, 376}, {369, 401}, {369, 425}, {369, 450}, {478, 376}, {478, 401}, {478, 425}}};
     const Point origin = kMapKeyAt; // the names are placed by their screen positions
-    const TextStyleRec style = MakeTextStyleEx(0, 10, 11115, 3);
+    constexpr int32_t kNameWidth = 82; // to the next column's swatch
+    constexpr int16_t kSmallestNameSize = 9;
     for (int32_t i = 0; i < 7; ++i) {
+        const std::string text = CountryAt(i) ? CountryName(i) : DipText(kListDiplomacyMessages, 2);
+        // A long name is set smaller until it stands in its swatch's room.
+        TextStyleRec style = MakeTextStyleEx(0, 10, 11115, 3);
+        while (style.fSize > kSmallestNameSize && GetFontForStyle(style).MeasureWidth(text) > kNameWidth)
+            --style.fSize;
         auto* name = new TDeluxeText();
-        name->Init(this, Point{kAt[size_t(i)].h - origin.h, kAt[size_t(i)].v - origin.v}, Point{70, 25},
+        name->Init(this, Point{kAt[size_t(i)].h - origin.h, kAt[size_t(i)].v - origin.v}, Point{kNameWidth, 25},
                    Rect{}, style, -2);
         const char id[5] = {'n', 'a', 'm', char('0' + i), 0};
         name->fIdentifier = MakeFourCC(id);
         name->fShadowColor = ColorIdToColorRef(11112);
         name->fShadowFlag = 1;
-        name->SetText(CountryAt(i) ? CountryName(i) : DipText(kListDiplomacyMessages, 2), false);
+        name->SetText(text, false);
         name->SetShown(false, false);
     }
 }
@@ -652,12 +660,13 @@ void TMapKey::Draw(const Rect& rect)
         at(Format(DipText(kListDiplomacyScreen, 13), {name}), Point{445, 370}, 12, 1);
         break;
     case 2: {
-        at(DipText(kListDiplomacyScreen, 18), Point{339, 408}, 12);
+        // The well of the nation's goods is labelled "Goods"; the signs below are the trade policies the
+        // title names.
+        at(DipText(kListDiplomacyScreen, 96), Point{339, 408}, 12);
         inside(DipText(kListDiplomacyScreen, 19), Point{32, 76});
         // The right column stands clear of "Empire embargo" on the left.
         inside(DipText(kListDiplomacyScreen, 20), Point{166, 76});
         inside(DipText(kListDiplomacyScreen, 21), Point{32, 104});
-        inside(DipText(kListDiplomacyScreen, 96), Point{166, 104});
         at(Format(DipText(kListDiplomacyScreen, 17), {name}), Point{445, 370}, 12, 1);
         const TCountry* country = CountryAt(s);
         if (info && country && !IsConqueredStatus(country->fStatus))

@@ -18,6 +18,7 @@
 #include "oslayer/Clock.h"
 #include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/QuickDraw.h"
 #include "screens/map/BattleDetailBook.h"
@@ -28,6 +29,7 @@
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
@@ -274,6 +276,30 @@ TEST_F(BattleReportScreenTest, TheGamesReportsGetTheirMarkersAndResultLines)
     Run(100);
     EXPECT_GT(fApp->fStepsRun, stepsBefore);
     EXPECT_EQ(FindAnimationFor(gAnimator, key), nullptr);
+}
+
+// Return, Space and Escape answer the screen as okay does: the turn goes on, once however often the key is
+// pressed before the next screen comes; another key asks for nothing. (The screen's way out is its okay
+// button, which the window's own key handling did not know.)
+TEST_F(BattleReportScreenTest, ReturnSpaceOrEscapeLetTheTurnGoOnOnceAsOkayDoes)
+{
+    ASSERT_TRUE(Start());
+    static int sPosts = 0;
+    const auto post = gPostNextPhase;
+    gPostNextPhase = [] { ++sPosts; };
+    for (const int key : {os::VK_RETURN, os::VK_SPACE, os::VK_ESCAPE, int('N')}) {
+        SCOPED_TRACE(key);
+        TBattleReportView* view = ShowReports();
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->ReportCount(), 0);
+        sPosts = 0;
+        os::headless::QueueKey(os::NowMs() + 1, key);
+        os::headless::QueueKey(os::NowMs() + 2, key);
+        Run(100);
+        EXPECT_EQ(sPosts, key == int('N') ? 0 : 1);
+        EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenBattleReport);
+    }
+    gPostNextPhase = post;
 }
 
 TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)

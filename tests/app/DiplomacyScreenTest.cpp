@@ -343,7 +343,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0xa70bb4f5e8d059c7ull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0x7c6d42738bf1da4eull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -142,7 +142,7 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
     // The title names the adviser of the phase.
     EXPECT_NE(Text(page, "titl").find(Entry(10057, 1 + gViewMgr->GetMessagePictureIndex())),
               std::string::npos);
-    CheckFrame("help-contents", 0x20178cf640f45fc2ull);
+    CheckFrame("help-contents", 0x4d495f5117d49742ull);
 
     // An item's page: its title and its long text, the way back to the contents.
     page->ShowItem(2);
@@ -211,7 +211,7 @@ TEST_F(HelpInGameTest, TheBriefingWindowsCaptionMovesItAndItsCloseBoxClosesIt)
     EXPECT_EQ(os::SurfaceFrameOrigin(surface).y, corner.y + 12);
     EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().left, frame.left + 30);
     EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().top, frame.top + 12);
-    CheckFrame("help-caption-moved", 0xa5a6c6c7bd687bd1ull);
+    CheckFrame("help-caption-moved", 0x1e87e0f8825ae8f1ull);
 
     // The close box: the window is gone and the manager makes a new one next time.
     const os::IntRect box = os::SurfaceCloseBoxRect(surface);

@@ -44,7 +44,7 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kExpectedFrameHash = 0x2160d623024278cfull;
+constexpr uint64_t kExpectedFrameHash = 0x281a7a470290fdc0ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
 
 class IndustryScreenTest : public IndustryGameTest {
@@ -670,9 +670,9 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
         uint64_t fPinned;
     };
     static constexpr Case kCases[] = {
-        {0, 0xff15475a6b82f73eull},  {4, 0x77c01decc333af74ull},  {7, 0xc850f0fb4bd205e4ull},
-        {9, 0x8fcc54718825634cull},  {12, 0x0b2402cbf5c96608ull}, {13, 0xcb074d0b9a1ad6bcull},
-        {14, 0x4b115a12c57abd87ull}, {15, 0xcc8f907f773c0558ull},
+        {0, 0xd74528af7a225565ull},  {4, 0xed0050a51c51044full},  {7, 0x109f6e6f8e6d470full},
+        {9, 0x0dade4d58bf6a763ull},  {12, 0x1905ab248e3f1bfbull}, {13, 0xf1aa88f2b4a65b3bull},
+        {14, 0xb991b651e0c7fa40ull}, {15, 0x52afe789ebeda717ull},
     };
     ASSERT_TRUE(Start());
     // A textile mill and a lumber mill that stand (a click on an empty site asks to build).
@@ -707,5 +707,5 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0x869660ba0103c3bdull, "IndustryEmptySite");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x111d8f1e6e1e7bf2ull, "IndustryEmptySite");
 }

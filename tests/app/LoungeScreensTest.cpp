@@ -17,7 +17,9 @@
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "tests/support/InProcessHost.h"
+#include "platform/RunTimeRandom.h"
 #include "world/map/UMap.h"
+#include "worldgen/SeedText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +28,7 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr int kHostsPower = 3; // the power the host picks on the set-up
-constexpr uint64_t kHostedLoungeHash = 0xfa46b0772d4a3ce5ull;
+constexpr uint64_t kHostedLoungeHash = 0xf184850b235fce70ull;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:
@@ -80,6 +82,9 @@ protected:
 
 TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
 {
+    // The world and its pinned lounge the same whichever tests ran before.
+    gNameSeed.SetState(4621);
+    RunTimeSrand(4621);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(OpenMultiplayerSetUp());
     auto* protocols = dynamic_cast<TRadioTextCluster*>(Find("prot"));

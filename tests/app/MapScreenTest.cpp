@@ -48,6 +48,7 @@
 #include "world/units/TMilitaryUnit.h"
 
 #include <algorithm>
+#include <any>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -1009,6 +1010,85 @@ TEST_F(MapScreenTest, TheSearchKeysOpenTheirFieldEmpty)
         os::headless::QueueKeyUp(os::NowMs() + 2, key);
         Run(300);
         EXPECT_EQ(opened, std::vector<std::string>{""});
+    }
+}
+
+// A search with nothing typed, or left with Escape, asks for nothing: the map stays where it was (an empty
+// name once matched an unused province record, whose tile is none, and the map went to the world's corner),
+// and no box tells of a place not found.
+TEST_F(MapScreenTest, AnEmptySearchOrEscapeLeavesTheMapWhereItIs)
+{
+    ASSERT_TRUE(Start());
+    TMapDialog* map = Frame()->fMapView;
+    map->ScrollToColumnRow(40, 30);
+    const Point before{map->fOriginX, map->fOriginY};
+    static int sAnswer = 0;                // 0 OK with the field empty, 1 Escape
+    static bool sEscaped = false;          // the Escape key is on its way
+    static std::vector<TWindow*> sPosed;   // the dialogs posed: the search field, and a box after it
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        if (std::find(sPosed.begin(), sPosed.end(), dialog) == sPosed.end()) sPosed.push_back(dialog);
+        if (sAnswer == 1 && sPosed.size() == 1 && dialog->FindSubView(MakeFourCC("plan"))) {
+            if (!sEscaped) os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+            sEscaped = true;
+            return 0;
+        }
+        dialog->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    for (const int answer : {0, 1})
+        for (const int key : {'O', 'P'}) {
+            SCOPED_TRACE(std::to_string(answer) + char(key));
+            sAnswer = answer;
+            sEscaped = false;
+            sPosed.clear();
+            os::headless::QueueKeyDown(os::NowMs() + 1, key);
+            os::headless::QueueChar(os::NowMs() + 1, uint32_t(key - 'A' + 'a'));
+            os::headless::QueueKeyUp(os::NowMs() + 2, key);
+            Run(400);
+            EXPECT_TRUE(gModalWindows.empty());
+            EXPECT_EQ(sPosed.size(), 1u) << "the search field, and no box after it";
+            EXPECT_EQ((Point{map->fOriginX, map->fOriginY}), before);
+        }
+}
+
+// A busy civilian's report shows its two ways out, OK and Cancel. Only Cancel stops the work (and returns
+// its cost); Escape and Return leave the report as OK does, the work going on. (Escape cancelled the job and
+// refunded it without a word, and neither button was shown.)
+TEST_F(MapScreenTest, TheCivilianReportStopsTheWorkOnlyByItsCancelButton)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(gGreatPowers[kPower]->fCivilians.empty());
+    TCivUnit* unit = gGreatPowers[kPower]->fCivilians.front();
+    static int sAnswer = 0; // 0 Escape, 1 Return, 2 a click on Cancel
+    static bool sSent = false;
+    static bool sButtonsShown = false;
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty() || sSent) return 0;
+        TWindow* report = gModalWindows.front();
+        TView* okay = report->FindSubView(MakeFourCC("okay"));
+        TView* cancel = report->FindSubView(MakeFourCC("canc"));
+        sButtonsShown = okay && cancel && okay->IsVisible() && cancel->IsVisible();
+        sSent = true;
+        if (sAnswer == 0) {
+            os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+        } else if (sAnswer == 1) {
+            os::headless::QueueKey(os::NowMs() + 1, os::VK_RETURN);
+        } else if (cancel) {
+            const Rect at = cancel->GetGlobalFrame();
+            os::headless::QueueClick(os::NowMs() + 1, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        }
+        return 0;
+    });
+    for (const int answer : {0, 1, 2}) {
+        SCOPED_TRACE(answer);
+        sAnswer = answer;
+        sSent = false;
+        sButtonsShown = false;
+        EXPECT_EQ(gViewMgr->ShowCivReport(std::any(unit)), answer != 2) << "the work goes on";
+        EXPECT_TRUE(sButtonsShown);
+        EXPECT_TRUE(gModalWindows.empty());
     }
 }
 

@@ -37,8 +37,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0xc383f72e64f06780ull;
-constexpr uint64_t kUniversityFrameHash = 0x32935a51fdc0cd56ull;
+constexpr uint64_t kShipyardFrameHash = 0x47f7088469ecdba3ull;
+constexpr uint64_t kUniversityFrameHash = 0xce8d2a8dd319cd25ull;
 
 FourCC IdOf(const std::string& id)
 {
@@ -230,7 +230,8 @@ TEST_F(OrderWindowsTest, ARefusedPlusSaysWhatTheNextUnitLacks)
         ASSERT_EQ(order->fQuantity, 0);
         EXPECT_EQ(RefusedOrderText(fCity, order), c.fSaid);
         ASSERT_NE(gInfoBar, nullptr);
-        gInfoBar->ShowTextFor("", Rect{1, 2, 3, 4});
+        // The bar tells the button's own help, as the pointer over it has it tell: the refusal replaces it.
+        gInfoBar->ShowTextFor("(the button's help)", In(armory, cell, "plus")->GetGlobalFrame());
         Click(In(armory, cell, "plus"), Point{10, 10});
         EXPECT_EQ(order->fQuantity, 0) << "refused";
         EXPECT_EQ(gInfoBar->GetText(), c.fSaid) << "the information bar says why";

@@ -57,14 +57,14 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0x440bfe19a3e300d7ull;
-constexpr uint64_t kLoadScreenHash = 0xa6f6bf9fa9a85bd6ull;
+constexpr uint64_t kSaveScreenHash = 0x7cd1b292d9a7feccull;
+constexpr uint64_t kLoadScreenHash = 0x973a519a7f234141ull;
 constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
-constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
+constexpr uint64_t kHighScoresHash = 0x18b9927198bda76cull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
 constexpr uint64_t kCreditsHash = 0x81dca580c42468adull;
-constexpr uint64_t kNoticeOverGazetteHash = 0x6f10b4dc443f9834ull;
+constexpr uint64_t kNoticeOverGazetteHash = 0x8a0eaf24f441c899ull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;
@@ -167,6 +167,9 @@ protected:
 
 TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
 {
+    // The world and its pinned screens the same whichever tests ran before.
+    gNameSeed.SetState(4522);
+    RunTimeSrand(4522);
     ASSERT_TRUE(StartRandomGame());
     const int16_t power = gSimMgr->GetCurrentPower();
     // The turn's autosave has been made on the way to the map.
@@ -645,7 +648,8 @@ TEST_F(ShellScreensTest, TheHighScoresSetEveryLongNameBeforeItsScore)
             const bool shadow = i + 1 < sDrawn.size() && sDrawn[i + 1].first == text &&
                                 std::abs(sDrawn[i + 1].second.top - box.top) <= 2;
             const int32_t middle = (box.top + box.bottom) / 2;
-            if (shadow || text.empty() || text == score || text.back() == ' ' || middle < at.top || middle >= at.bottom)
+            if (shadow || text.empty() || text == score || text.back() == '.' || middle < at.top ||
+                middle >= at.bottom)
                 continue;
             EXPECT_LT(box.right + 4, at.left) << '"' << text << "\" ends before its score";
             shown += (shown.empty() || names[place].find(shown + text) == 0 ? "" : " ") + text;
@@ -654,6 +658,49 @@ TEST_F(ShellScreensTest, TheHighScoresSetEveryLongNameBeforeItsScore)
     }
     Click("main");
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
+// Every rank ends a gap before its name, the tenth's two figures too: "10." ran under its name ("10Jo").
+TEST_F(ShellScreensTest, TheHighScoresRanksEndBeforeTheirNames)
+{
+    std::vector<uint8_t> bytes(360, 0);
+    for (size_t place = 0; place < 10; ++place) {
+        os::StoreU32LE(bytes.data() + 36 * place, uint32_t(99999 - 1000 * place));
+        std::memcpy(bytes.data() + 36 * place + 4, "Jo", 2);
+    }
+    ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    static std::vector<std::pair<std::string, os::IntRect>> sDrawn;
+    sDrawn.clear();
+    const os::TextDrawObserver before = os::SetTextDrawObserver([](const os::TextDrawn& text) {
+        sDrawn.emplace_back(std::string(text.fText), text.fBox);
+    });
+    Main()->ForceRedraw();
+    Run(100);
+    os::SetTextDrawObserver(before);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/highscores-ten.bmp");
+    }
+    for (int place = 1; place <= 10; ++place) {
+        SCOPED_TRACE(place);
+        const std::string rank = std::to_string(place) + ".";
+        const auto drawn =
+            std::find_if(sDrawn.begin(), sDrawn.end(), [&](const auto& d) { return d.first == rank; });
+        ASSERT_NE(drawn, sDrawn.end());
+        const os::IntRect& at = drawn->second;
+        int32_t nameLeft = INT32_MAX, rankRight = INT32_MIN;
+        for (const auto& [text, box] : sDrawn) {
+            const int32_t middle = (box.top + box.bottom) / 2;
+            if (middle < at.top || middle >= at.bottom) continue;
+            if (text == "Jo") nameLeft = std::min(nameLeft, box.left);
+            if (text == rank) rankRight = std::max(rankRight, box.right);
+        }
+        ASSERT_NE(nameLeft, INT32_MAX);
+        EXPECT_LE(rankRight + 4, nameLeft) << "the rank ends before its name";
+    }
 }
 
 // No game has entered the table: the screen says so, and how to leave it.

@@ -610,6 +610,15 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     EXPECT_EQ(rows[4].fLabel, Formatted(desk(28), {"7"}));
     EXPECT_EQ(rows[4].fY, rows[0].fY + 4 * TTradeTotalsView::RowPitch());
     EXPECT_GT(TTradeTotalsView::RowPitch(), FontHeightForStyle(MakeTextStyle(0, 12, 11114))) << "lines apart";
+    // Every label ends clear of its figure (the labels start at 8; the sales and the minor nations'
+    // figures at 128, the others' at 124 with a loss's minus sign), the interest's at a rate of two
+    // figures too: "Interest at 14%" ran into its amount.
+    fPower->fInterestRate = 99;
+    SetPortTextStyle(0, 12, 11114);
+    const std::vector<TradeTotalsRow> labels = TTradeTotalsView::Rows(kLocalPower);
+    for (size_t i = 0; i < labels.size(); ++i)
+        EXPECT_LE(8 + StringWidth(labels[i].fLabel) + 6, i == 0 || i == 3 ? 128 : 124) << labels[i].fLabel;
+    fPower->fInterestRate = 7;
     book->fShownPower = kNoShownPower;
     book->ShowPage(0, kLocalPower);
     EXPECT_EQ(dynamic_cast<TTradeTotalsLine*>(sold->fLines.back())->fHeight, 150);

@@ -40,7 +40,7 @@ constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kBoardFrameHash = 0x38d8f84c06679e60ull;
 constexpr uint64_t kBoardWithOilFrameHash = 0xcc472161bf762b5cull;
 constexpr uint64_t kLedgerFrameHash = 0xdc7f7a2d3fb0f67eull;
-constexpr uint64_t kBidLimitFrameHash = 0x244dd1c6439a5d2cull;
+constexpr uint64_t kBidLimitFrameHash = 0x08157d3ec89d68d9ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {

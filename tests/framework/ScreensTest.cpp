@@ -1163,7 +1163,7 @@ TEST_F(ViewMgrTest, TemplateDialogsHandTheirRecordToTheirViewAndAnswerByTheButto
          [&] { return std::to_string(gViewMgr->ShowCivReport(rec)); },
          {"set up DLOG rec 0 0"}},
         {"civilian report, cancel the job",
-         MakeFourCC("cncl"),
+         MakeFourCC("canc"),
          [&] { return std::to_string(gViewMgr->ShowCivReport(rec)); },
          {"set up DLOG rec 0 0"}},
         {"army report",
@@ -1390,8 +1390,9 @@ TEST(ViewMgrTablesTest, ColourCodesAndPictureIndices)
     struct Case {
         int32_t code, index;
     };
-    const Case kCases[] = {{0, 22},  {7, 10},   {53, 10},  {22, 207},  {23, 255},  {54, 255},
-                           {37, 32}, {84, 249}, {208, 20}, {11111, 0}, {11117, 1}, {-1, 255}};
+    const Case kCases[] = {{0, 22},   {7, 10},    {53, 10},   {22, 207},   {23, 255},  {54, 255},
+                           {37, 32},  {84, 249},  {85, 48},   {86, 20},    {208, 240}, {11111, 0},
+                           {11117, 1}, {-1, 255}};
     for (const Case& c : kCases) EXPECT_EQ(TViewMgr::GetPaletteIndex(c.code), c.index) << c.code;
     TViewMgr mgr;
     struct PhaseCase {

@@ -125,7 +125,15 @@ protected:
                 {1000701, "Militia"},
                 {1000702, "Regulars"},
                 {1000705, "Hussars"},
-                {1000730, "Siege Guns"}};
+                {1000730, "Siege Guns"},
+                {1003714, "All carried."},
+                {1003715, "Rails full."},
+                {1003716, "None carried."},
+                {1004042, "At capacity."},
+                {1004043, "No labour."},
+                {1004044, "No [1]."},
+                {1004045, "No money."},
+                {1004046, "No materials."}};
     }
     void SetUp() override
     {
@@ -900,13 +908,13 @@ TEST_F(PanelsTest, TheEngineersWorksTheLandsStillToLearnAndTheProspectorsMineral
         {"swamps learnt: no fourth", kEngineer, {6}, {104, 226}, ""},
         {"all learnt", kEngineer, {6, 12, 23}, {20, 226}, ""},
         {"below the works", kEngineer, {}, {60, 190}, ""},
-        {"coal in the hills", kProspector, {}, {50, 112}, "Dig coal"},
-        {"iron in the hills", kProspector, {}, {80, 112}, "Dig iron"},
-        {"gold in the mountains", kProspector, {}, {50, 168}, "Dig gold"},
-        {"gems in the mountains", kProspector, {}, {82, 168}, "Dig gems"},
-        {"no oil before its technology", kProspector, {}, {50, 192}, ""},
-        {"oil in the desert", kProspector, {19}, {50, 192}, "Pump oil"},
-        {"oil in the last row", kProspector, {19}, {50, 248}, "Pump oil"},
+        {"coal in the hills", kProspector, {}, {62, 112}, "Dig coal"},
+        {"iron in the hills", kProspector, {}, {92, 112}, "Dig iron"},
+        {"gold in the mountains", kProspector, {}, {62, 168}, "Dig gold"},
+        {"gems in the mountains", kProspector, {}, {94, 168}, "Dig gems"},
+        {"no oil before its technology", kProspector, {}, {62, 192}, ""},
+        {"oil in the desert", kProspector, {19}, {62, 192}, "Pump oil"},
+        {"oil in the last row", kProspector, {19}, {62, 248}, "Pump oil"},
     };
     for (const SpotCase& c : kCases) {
         SCOPED_TRACE(c.fName);
@@ -1029,6 +1037,96 @@ TEST_F(PanelsTest, TransportRowsShipWithinSupplyAndCapacityAndSplitTheirPairs)
     EXPECT_EQ(Text(coal, "text"), "2  /  10");
     EXPECT_EQ(TTransportPicture::FilledEnd(97, 0, 0), 97) << "a row that can ship nothing is empty";
     EXPECT_EQ(TTransportPicture::FilledEnd(97, 10, 10), 97 + 113);
+}
+
+// A refused arrow of a transport ledger's line, and a mill's arrow or bar asked for more than the order
+// takes, say why in the information bar, every time (a second click past the mark as well); a click past the
+// mark orders the most the order takes.
+TEST_F(PanelsTest, ARefusedArrowOrBarClickSaysWhyInTheInfoBar)
+{
+    auto* bar = new TInfoBarText();
+    bar->Init(fRoot, Point{0, 440}, Point{500, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+    gInfoBar = bar;
+
+    TransportFacts facts;
+    facts.fCapacity = 10;
+    facts.fSupply[3] = 3; // coal, all of it carried
+    facts.fTransport[3] = 3;
+    facts.fUsed = 3;
+    Hooks().fTransport = [&facts](int32_t) { return facts; };
+    Hooks().fSetTransport = [&facts](int32_t, int32_t c, int32_t value) {
+        facts.fUsed += value - facts.fTransport[size_t(c)];
+        facts.fTransport[size_t(c)] = value;
+    };
+    auto* coal = Place<TTransportPicture>(fPanel, "row ", Rect{10, 10, 240, 34}, 4000);
+    coal->fCommodity = 3;
+    coal->fMaximum = 10;
+    Place<TStaticText>(coal, "text", Rect{0, 0, 90, 12});
+    const auto arrow = [&](int32_t event) {
+        bar->ShowText("(before)");
+        coal->HandleEvent(event, nullptr, nullptr);
+        return bar->GetText();
+    };
+    EXPECT_EQ(arrow(kEvtStepUp), "All carried.");
+    facts.fSupply[3] = 5;
+    facts.fCapacity = 3;
+    EXPECT_EQ(arrow(kEvtStepUp), "Rails full.");
+    facts.fTransport[3] = 0;
+    facts.fUsed = 0;
+    EXPECT_EQ(arrow(kEvtStepDown), "None carried.");
+    facts.fCapacity = 10;
+    EXPECT_EQ(arrow(kEvtStepUp), "(before)") << "an arrow that ships says nothing";
+    EXPECT_EQ(facts.fTransport[3], 1);
+
+    // The steel mill's order: coal (3) and iron (4) in, bounded as the case says.
+    auto* steel = Place<TIndustryCluster>(fPanel, "stee", Rect{10, 60, 210, 90});
+    auto* steelBar = Place<TIndustryAmtBar>(steel, " bar", Rect{0, 0, 80, 8});
+    Place<TStaticText>(steel, "move", Rect{0, 10, 30, 26});
+    struct Case {
+        const char* fName;
+        int16_t fInput1, fInput2, fStock1, fStock2, fLimit;
+        std::string fSaid;
+    };
+    const Case kCases[] = {
+        {"iron runs out first", 3, 4, 6, 2, kOrderLimitMaterials, "No iron."},
+        {"coal runs out first", 3, 4, 1, 2, kOrderLimitMaterials, "No coal."},
+        {"one input", 4, -1, 3, 0, kOrderLimitMaterials, "No iron."},
+        {"no input known", -1, -1, 0, 0, kOrderLimitMaterials, "No materials."},
+        {"the building's capacity", 3, 4, 9, 9, kOrderLimitCapacity, "At capacity."},
+        {"labour", 3, 4, 9, 9, kOrderLimitLabour, "No labour."},
+        {"money", 3, 4, 9, 9, kOrderLimitMoney, "No money."},
+    };
+    const auto order = [](const Case& c) {
+        OrderFacts facts{true, 8, c.fInput1, c.fInput2, c.fStock1, c.fStock2, 0, 0, 0, 0, 2};
+        facts.fLimit = c.fLimit;
+        return facts;
+    };
+    fIndustry.fOrders[11] = order(kCases[0]);
+    steel->DoPostCreate(0);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fName);
+        fIndustry.fOrders[11] = order(c);
+        // Past the mark, the bar's right end: the order goes to its most, and the bar says why.
+        bar->ShowText("(before)");
+        ClickView(steelBar, 79, 4);
+        EXPECT_EQ(fIndustry.fOrders[11].fQuantity, 2);
+        EXPECT_EQ(bar->GetText(), c.fSaid);
+        // A second click there, and the arrow at the most, say it again.
+        bar->ShowText("(before)");
+        ClickView(steelBar, 79, 4);
+        EXPECT_EQ(bar->GetText(), c.fSaid);
+        bar->ShowText("(before)");
+        steel->HandleEvent(kEvtStepUp, nullptr, nullptr);
+        EXPECT_EQ(bar->GetText(), c.fSaid);
+        EXPECT_EQ(fIndustry.fOrders[11].fQuantity, 2);
+    }
+    // Within the order's most nothing is said.
+    bar->ShowText("(before)");
+    steel->HandleEvent(kEvtStepDown, nullptr, nullptr);
+    EXPECT_EQ(fIndustry.fOrders[11].fQuantity, 1);
+    EXPECT_EQ(bar->GetText(), "(before)");
+    gInfoBar = nullptr;
+    bar->Free();
 }
 
 TEST_F(PanelsTest, TheWarningPanelOffersTheDepartmentsThatAskAndEndsTheTurn)

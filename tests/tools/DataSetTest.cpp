@@ -58,7 +58,8 @@ protected:
         o.fFontFolder = (fFolder / "fonts").string();
         for (const tools::FontSource& f : tools::kFontSources) {
             fs::create_directories((fFolder / "fonts" / f.fSystemPath).parent_path());
-            std::ofstream(fFolder / "fonts" / f.fSystemPath) << "font " << f.fGameName;
+            // Named by its own path: two game fonts may be one system font (a face and its small cut).
+            std::ofstream(fFolder / "fonts" / f.fSystemPath) << "font " << f.fSystemPath;
         }
         return o;
     }
@@ -133,7 +134,7 @@ TEST_F(DataSetTest, BuildsWhatTheGameOpens)
     // The fonts under the names the game asks for.
     for (const tools::FontSource& f : tools::kFontSources) {
         const std::vector<uint8_t> bytes = ReadFile(game / "Data" / f.fGameName);
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "font " + std::string(f.fGameName));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "font " + std::string(f.fSystemPath)) << f.fGameName;
     }
 }
 

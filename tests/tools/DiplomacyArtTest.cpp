@@ -158,6 +158,66 @@ TEST_F(DiplomacyArtTest, TheFiveTreatyStatesReadApart)
                     << kStates[i].fName << " and " << kStates[j].fName << " (sight " << int(sight) << ")";
 }
 
+// The relations colouring's nine bands (codes 200-208, hostile to friendly) read as one scale: each differs
+// from its neighbours by at least 12 units of CIE76 to any eye; the lightness rises from the hostile band to
+// the neutral one (band 3, relations 80-100) and falls from there to the friendly one, whose hue is another
+// (red to blue, apart to a person without red or green cones too); and no band is taken for a great power's
+// own colour (15 units at least). The bands were a yellow, blues, browns and black, two of them (50-79 and
+// 206-240) 3 units apart, the neutral one great power 6's teal.
+TEST_F(DiplomacyArtTest, TheRelationBandsReadAsAScaleFromHostileToFriendly)
+{
+    constexpr int32_t kNeutral = 3;
+    std::array<Rgba, 9> band{};
+    for (int32_t k = 0; k < 9; ++k) band[size_t(k)] = CodeColour(200 + k);
+    for (Sight sight : {Sight::kNormal, Sight::kDeutan, Sight::kProtan}) {
+        for (size_t k = 0; k + 1 < band.size(); ++k)
+            EXPECT_GE(Difference(band[k], band[k + 1], sight), 12.0)
+                << "bands " << k << ", " << k + 1 << " (sight " << int(sight) << ")";
+        EXPECT_GE(Difference(band[0], band[8], sight), 40.0)
+            << "hostile and friendly (sight " << int(sight) << ")";
+    }
+    for (size_t k = 0; k + 1 < band.size(); ++k) {
+        const double l = Lab(band[k], Sight::kNormal)[0], next = Lab(band[k + 1], Sight::kNormal)[0];
+        if (int32_t(k) < kNeutral)
+            EXPECT_LT(l, next) << "lighter toward neutral: " << k;
+        else
+            EXPECT_GT(l, next) << "darker toward friendly: " << k;
+    }
+    for (size_t k = 0; k < band.size(); ++k)
+        for (int32_t power = 0; power < 7; ++power)
+            EXPECT_GE(Difference(band[k], CodeColour(power), Sight::kNormal), 15.0)
+                << "band " << k << ", power " << power;
+}
+
+// Every two great powers' colours read apart (20 units of CIE76), and so do their fills on the diplomacy map
+// (18 units between the means of the pictures as the palette draws them): two fills of pale paper were 9 to
+// 12 units apart.
+TEST_F(DiplomacyArtTest, EveryTwoPowersColoursAndFillsReadApart)
+{
+    const auto mean = [this](int32_t power) {
+        const RgbaImage fill = Make("fill " + std::to_string(power), 60, 60);
+        std::array<double, 3> sum{};
+        for (int32_t y = 0; y < fill.fHeight; ++y)
+            for (int32_t x = 0; x < fill.fWidth; ++x) {
+                const Rgba p = fill.At(x, y);
+                const auto lab = Lab(fMapper.Colour(fMapper.Nearest(p.r, p.g, p.b)), Sight::kNormal);
+                for (size_t i = 0; i < 3; ++i) sum[i] += lab[i];
+            }
+        for (double& v : sum) v /= double(fill.fWidth) * fill.fHeight;
+        return sum;
+    };
+    std::array<std::array<double, 3>, 7> fills{};
+    for (int32_t p = 0; p < 7; ++p) fills[size_t(p)] = mean(p);
+    for (int32_t a = 0; a < 7; ++a)
+        for (int32_t b = a + 1; b < 7; ++b) {
+            EXPECT_GE(Difference(CodeColour(a), CodeColour(b), Sight::kNormal), 20.0) << a << " and " << b;
+            const auto& p = fills[size_t(a)];
+            const auto& q = fills[size_t(b)];
+            EXPECT_GE(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 18.0)
+                << "fills of " << a << " and " << b;
+        }
+}
+
 std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });

@@ -451,7 +451,8 @@ TEST_F(DiplomacyMapViewTest, TheColouringsWriteTheirPaletteIndices)
         const Point edge = Edge(c);
         EXPECT_EQ(image.GetPixel(edge.h, edge.v), Code(63)) << c;
     }
-    // Treaties against power 0: itself 64, an ally 65, a nation at war 68, a pact 66, normal 67.
+    // Treaties against power 0: an ally 65, a nation at war 68, a pact 66, normal 67; itself the empire's
+    // 64, hatched in white: the chosen nation does not read as an empire's member.
     gDiplomacyMgr->SetTreatyStateFully(0, 1, kTreatyAlliance);
     gDiplomacyMgr->SetTreatyStateFully(0, 2, kTreatyWar);
     gDiplomacyMgr->SetTreatyStateFully(0, 9, kTreatyNonAggression);
@@ -459,10 +460,24 @@ TEST_F(DiplomacyMapViewTest, TheColouringsWriteTheirPaletteIndices)
     DrawIntoTarget();
     const struct {
         int32_t country, code;
-    } kTreaties[] = {{0, 64}, {1, 65}, {2, 68}, {9, 66}, {10, 67}};
+    } kTreaties[] = {{1, 65}, {2, 68}, {9, 66}, {10, 67}};
     for (const auto& t : kTreaties) {
         const Point in = Inner(t.country);
         EXPECT_EQ(image.GetPixel(in.h, in.v), Code(t.code)) << t.country;
+    }
+    for (const int32_t c : {0, 1, 2, 9, 10}) {
+        const CountryMask& mask = fMap->fMasks[size_t(c)];
+        int32_t fill = 0, hatch = 0;
+        const int32_t bottom = std::min(mask.fBounds.bottom, image.Height());
+        const int32_t right = std::min(mask.fBounds.right, image.Width());
+        for (int32_t y = std::max(mask.fBounds.top, 0); y < bottom; ++y)
+            for (int32_t x = std::max(mask.fBounds.left, 0); x < right; ++x) {
+                if (!mask.IsSet(x, y)) continue;
+                fill += image.GetPixel(x, y) == Code(64);
+                hatch += image.GetPixel(x, y) == Code(11111);
+            }
+        EXPECT_EQ(fill > 0, c == 0) << c;
+        EXPECT_EQ(hatch > 0, c == 0) << c;
     }
 }
 
