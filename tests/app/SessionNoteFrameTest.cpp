@@ -22,7 +22,7 @@
 namespace {
 
 constexpr os::TargetId kBoxWatcher = 0x7FFF7B31;
-constexpr uint64_t kSessionNoteHash = 0x505e822841681746ull;
+constexpr uint64_t kSessionNoteHash = 0x55146a3ae7a56b84ull;
 
 // A message box as it was posed: its frame, title, frame picture and whether it showed a coat of arms.
 struct BoxLook {
