@@ -111,6 +111,9 @@ void TKelvoApplication::Free()
     }
     // The language's naming and code, as before any language was installed.
     gPlaceNameContext.fNamingIndex.reset();
+    // The name the person gave their country is kept from game to game of this run, not into the next: a
+    // world made next in the process named its power 0 so.
+    gPlayerCountryName.clear();
     gGameLanguageCode = 0;
     if (gMacViewMgr) {
         gMacViewMgr->Free();
