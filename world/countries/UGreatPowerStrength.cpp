@@ -385,6 +385,12 @@ int TGreatPower::GetNavyValueInZone(int zone) const
     return value;
 }
 
+void TGreatPower::AddNavyValuesByZone(int32_t* values, int count) const
+{
+    for (const ShipFigureRec& ship : ShipsOf(fID))
+        if (ship.fZone >= 0 && ship.fZone < count) values[ship.fZone] += ship.fValue;
+}
+
 int TGreatPower::GetNavyValue() const
 {
     int value = 0;
