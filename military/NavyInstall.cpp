@@ -193,6 +193,13 @@ void InstallNavalHooks()
             visit(view, context);
         }
     };
+    gNavalHooks.fHasFreeShips = [](const TZone* zone, int country, bool includeHeld) {
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext)
+            if (s->fZone == zone && s->fOwner == country && !s->fTaskForce &&
+                (includeHeld || s->fHoldState == 0))
+                return true;
+        return false;
+    };
     gNavalHooks.fFindAdmiral = [](const TZone* zone, int country) -> TAdmiral* {
         const TShip* best = BestShipIn(zone, country);
         return best ? best->fAdmiral : nullptr;
