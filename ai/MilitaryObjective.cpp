@@ -126,13 +126,15 @@ int NavyValueInZone(const TGreatPower& power, int zone)
     const int p = power.fID;
     if (sChoiceStamp == 0 || p < 0 || p >= kNumGreatPowers || zone < 0 || zone >= kNumZoneMarks)
         return power.GetNavyValueInZone(zone);
-    uint32_t& stamp = sNavyValues.fStamp[size_t(p)][size_t(zone)];
-    int32_t& value = sNavyValues.fValue[size_t(p)][size_t(zone)];
-    if (stamp != sChoiceStamp) {
-        value = power.GetNavyValueInZone(zone);
-        stamp = sChoiceStamp;
+    auto& stamps = sNavyValues.fStamp[size_t(p)];
+    auto& values = sNavyValues.fValue[size_t(p)];
+    if (stamps[size_t(zone)] != sChoiceStamp) {
+        // The first question of the choice about this power takes every zone in one walk over the ships.
+        values.fill(0);
+        power.AddNavyValuesByZone(values.data(), kNumZoneMarks);
+        stamps.fill(sChoiceStamp);
     }
-    return value;
+    return values[size_t(zone)];
 }
 
 int TotalGarrisonValue(const TCountry& country)

@@ -193,6 +193,13 @@ void InstallNavalHooks()
             visit(view, context);
         }
     };
+    gNavalHooks.fHasFreeShips = [](const TZone* zone, int country, bool includeHeld) {
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext)
+            if (s->fZone == zone && s->fOwner == country && !s->fTaskForce &&
+                (includeHeld || s->fHoldState == 0))
+                return true;
+        return false;
+    };
     gNavalHooks.fFindAdmiral = [](const TZone* zone, int country) -> TAdmiral* {
         const TShip* best = BestShipIn(zone, country);
         return best ? best->fAdmiral : nullptr;
@@ -280,6 +287,12 @@ void InstallNavy()
                 out.push_back({s->fClass, s->fExperience, int16_t(s->fZone ? GetZoneNumber(s->fZone) : -1),
                                s->GetValue()});
     };
+    gCountFleetTroopsOf = [](int power) {
+        int troops = 0;
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext)
+            if (s->fOwner == power) troops += GetShipClassTroopCapacity(s->fClass);
+        return troops;
+    };
     gTechnologyHooks.fComputeShipRatingNorms = &ComputeShipRatingNorms;
     gTechnologyHooks.fScrapUnavailableShips = [](int power, ShipScrapRec& out) {
         out = ShipScrapRec{};
@@ -336,6 +349,7 @@ void RemoveNavy()
     gAddNavalReport = nullptr;
     gRemoveNavyOf = nullptr;
     gListShipsOf = nullptr;
+    gCountFleetTroopsOf = nullptr;
     gTechnologyHooks.fComputeShipRatingNorms = nullptr;
     gTechnologyHooks.fScrapUnavailableShips = nullptr;
     gTechnologyHooks.fAddShipExperience = nullptr;

@@ -342,6 +342,9 @@ public:
     int GetShipsMilitaryValue() const; // its ships alone
     int GetMeanRelation() const;
     int GetNavyValueInZone(int zone) const;
+    // Adds each ship's value to values[its zone number], for the zone numbers 0 to count - 1, in one walk
+    // over the ships: every zone's GetNavyValueInZone at once, summed in the same order.
+    void AddNavyValuesByZone(int32_t* values, int count) const;
     int GetNavyValue() const;
     // True when one of the power's provinces has a neighbouring province owned by the country.
     bool Borders(int country) const;

@@ -22,6 +22,7 @@
 #include "world/units/TMilitaryUnit.h"
 
 void (*gListShipsOf)(int power, std::vector<ShipFigureRec>& out) = nullptr;
+int (*gCountFleetTroopsOf)(int power) = nullptr;
 int (*gProvinceThreatStrength)(int province, int power) = nullptr;
 int (*gProvinceThreatStrengthFrom)(int province, int enemy) = nullptr;
 int (*gProvinceArmyStrength)(int province, int power) = nullptr;
@@ -63,6 +64,7 @@ const std::vector<ShipFigureRec>& ShipsOf(int power)
 // The troops the power's ships can carry, worked out afresh.
 int CountFleetFigure(int power)
 {
+    if (gCountFleetTroopsOf) return gCountFleetTroopsOf(power);
     int troops = 0;
     for (const ShipFigureRec& ship : ShipsOf(power)) troops += GetShipClassTroopCapacity(ship.fClass);
     return troops;
@@ -383,6 +385,12 @@ int TGreatPower::GetNavyValueInZone(int zone) const
     for (const ShipFigureRec& ship : ShipsOf(fID))
         if (ship.fZone == zone) value += ship.fValue;
     return value;
+}
+
+void TGreatPower::AddNavyValuesByZone(int32_t* values, int count) const
+{
+    for (const ShipFigureRec& ship : ShipsOf(fID))
+        if (ship.fZone >= 0 && ship.fZone < count) values[ship.fZone] += ship.fValue;
 }
 
 int TGreatPower::GetNavyValue() const

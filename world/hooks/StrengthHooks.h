@@ -16,6 +16,9 @@ struct ShipFigureRec {
 
 // The power's ships; the list is cleared first.
 extern void (*gListShipsOf)(int power, std::vector<ShipFigureRec>& out);
+// The troops the power's ships can carry, counted in one walk without listing them (the fleet figure is
+// asked for many times a turn); without it the count goes through gListShipsOf.
+extern int (*gCountFleetTroopsOf)(int power);
 
 // Land: the strength threatening the power's province and the power's army strength in it.
 extern int (*gProvinceThreatStrength)(int province, int power);

@@ -588,6 +588,7 @@ bool TZone::HasFreeShipsOf(int country, bool includeHeld) const
 {
     if (country < 0) country = LocalPower();
     if (country < 0 || country >= 16 || !(fPresence & (1u << country))) return false;
+    if (gNavalHooks.fHasFreeShips) return gNavalHooks.fHasFreeShips(this, country, includeHeld);
     FreeShipQuery q{this, country, includeHeld};
     VisitShips(
         [](const ZoneShipView& ship, void* context) {

@@ -208,6 +208,9 @@ struct ZoneShipView {
 struct TNavalHooks {
     // Calls `visit` for each ship of the global ship list, in list order.
     void (*fForEachShip)(void (*visit)(const ZoneShipView& ship, void* context), void* context) = nullptr;
+    // Whether the country has a ship in the zone outside every task force (held ones only with
+    // `includeHeld`): the walk stops at the first. Without it the zones walk fForEachShip.
+    bool (*fHasFreeShips)(const TZone* zone, int country, bool includeHeld) = nullptr;
     // The admiral of the country's best ship in the zone (admirals and ships may be none).
     TAdmiral* (*fFindAdmiral)(const TZone* zone, int country) = nullptr;
     // The best ship's name and, when it has one, its admiral's name; false when the country has no ship.
